@@ -1,0 +1,28 @@
+#pragma once
+// The console: the last 63 lines written by any part of the system.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace zepa {
+
+class ConsoleLog {
+public:
+    static constexpr std::size_t kMaxLines = 63;
+
+    // Appends a line. A text holding line breaks ("\r\n", "\r" or "\n") adds one line per part.
+    void Add(const std::string& text);
+    void Clear();
+
+    const std::deque<std::string>& Lines() const { return lines_; }
+    // Grows by one for every change, so views can tell whether to redraw.
+    uint64_t Revision() const { return revision_; }
+
+private:
+    std::deque<std::string> lines_;
+    uint64_t revision_ = 0;
+};
+
+}  // namespace zepa
