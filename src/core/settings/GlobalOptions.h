@@ -1,0 +1,62 @@
+#pragma once
+// The installation's settings kept in ZEPA.INI in the application directory: equipment connections,
+// the project history, the editor choice, the equipment proposed for new projects and the default
+// window layout.
+
+#include "core/platform/Ui.h"
+#include "core/settings/WindowLayout.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zepa {
+
+constexpr const char* kGlobalOptionsFileName = "ZEPA.INI";
+constexpr int kProjectHistorySize = 10;
+
+struct GlobalOptions {
+    int32_t AlphaModeLPT = 0;     // 0 none, 1..4 LPT1..LPT4, 5 user base address
+    int32_t AlphaBaseLPTx = 632;  // I/O port number
+    bool AlphaPrgKitUse = false;
+    int32_t BetaModeLPT = 0;
+    int32_t BetaBaseLPTx = 632;
+    bool BetaPrgKitUse = false;
+    int32_t TKModeLPT = 0;
+    int32_t TKBaseLPTx = 632;
+    int32_t VxUsbSerialNo = 0;    // 0..9999
+    bool VxUsbPrgKitUse = false;
+    // Full project paths without extension, entry 0 the most recent.
+    std::array<std::string, kProjectHistorySize> ProjectHistory{};
+    int32_t SrcEdType = 1;        // 0..4
+    uint8_t EqpPrim = 0;          // EquipmentKind code proposed for a new project, 0..6
+    WindowLayout DefaultLayout{};
+
+    bool operator==(const GlobalOptions&) const = default;
+};
+
+// ApplicationDirectory + "ZEPA.INI".
+std::string GlobalOptionsPath(const std::string& applicationDirectory);
+
+// Every field to its start-up default; the default layout is the built-in arrangement for the screen
+// width. (The caller also resets the project's equipment and copies the layout into the project.)
+void SetGlobalDefaults(GlobalOptions& options, int screenWidth);
+
+// False, leaving `options` untouched, when the file cannot be read or lacks the section
+// "ZEPA Global Options". Otherwise every key is read (missing ones take their reading default) and
+// out-of-range values are replaced silently.
+bool ReadGlobalOptions(GlobalOptions& options, const std::string& path);
+
+// Writes every key, keeping whatever else the file holds. On failure shows the error message through
+// `ui` and returns false; the values in memory are kept.
+bool WriteGlobalOptions(const GlobalOptions& options, const std::string& path, Ui& ui);
+
+// History entry 0 := projectDirectory + projectName, then writes Project0..Project9 and nothing else.
+// Failure as for WriteGlobalOptions.
+bool WriteProjectHistory(GlobalOptions& options, const std::string& projectDirectory,
+                         const std::string& projectName, const std::string& path, Ui& ui);
+
+// The error shown when the file cannot be written.
+std::string GlobalOptionsWriteErrorText(const std::string& path);
+
+}  // namespace zepa
