@@ -1,0 +1,31 @@
+#include "core/views/ConsoleLog.h"
+
+namespace zepa {
+
+void ConsoleLog::Add(const std::string& text)
+{
+    // Split at "\r\n", "\r" or "\n". A break at the very end closes the last line rather than starting an
+    // empty one, so "text\r\n" adds one line; an empty text adds one empty line.
+    std::size_t start = 0;
+    do {
+        const std::size_t brk = text.find_first_of("\r\n", start);
+        if (brk == std::string::npos) {
+            lines_.push_back(text.substr(start));
+            break;
+        }
+        lines_.push_back(text.substr(start, brk - start));
+        start = brk + ((text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1);
+    } while (start < text.size());
+
+    while (lines_.size() > kMaxLines)
+        lines_.pop_front();
+    ++revision_;
+}
+
+void ConsoleLog::Clear()
+{
+    lines_.clear();
+    ++revision_;
+}
+
+}  // namespace zepa
