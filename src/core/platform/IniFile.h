@@ -22,7 +22,8 @@ namespace zepa {
 enum class IniLoadResult {
     Ok,          // file read (possibly empty)
     Missing,     // no such file; the document is empty
-    Unreadable,  // I/O error, not a regular file or larger than kMaxFileSize; the document is empty
+    Unreadable,  // I/O error or not a regular file; the document is empty
+    TooLarge,    // larger than kMaxFileSize, so not a settings file; the document is empty
 };
 
 // Integer as the settings read it: optional sign, then decimal digits or "0x"/"0X" and hex digits, with
