@@ -1,0 +1,88 @@
+#include "core/session/CommandLine.h"
+
+#include "core/platform/Paths.h"
+#include "core/session/Session.h"
+#include "core/session/SessionTexts.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zepa {
+
+namespace {
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+StartupResult Fatal(Session& session, const std::string& text)
+{
+    session.GetUi().Message(MsgKind::Error, text, MsgButtons::Ok);
+    return StartupResult::Terminate;
+}
+
+// Takes a history entry (full path without extension) apart.
+void UseHistoryEntry(Session& session, const std::string& entry)
+{
+    const std::size_t slash = entry.rfind('/');
+    SessionDirectories& dirs = session.Dirs();
+    if (slash == std::string::npos) {
+        dirs.project = dirs.initialWork;
+        dirs.projectName = entry;
+    } else {
+        dirs.project = entry.substr(0, slash + 1);
+        dirs.projectName = entry.substr(slash + 1);
+    }
+}
+
+}  // namespace
+
+StartupResult ParseCommandLine(Session& session, const std::vector<std::string>& parameters)
+{
+    if (parameters.size() > kMaxCommandLineParameters)
+        return Fatal(session, texts::kBadCommandLine);
+
+    SessionDirectories& dirs = session.Dirs();
+    bool projectGiven = false;
+    for (const std::string& parameter : parameters) {
+        if (Upper(parameter) == texts::kDemoParameter) {
+            session.Flags().demoRequested = true;
+            continue;
+        }
+        const PathParts parts = SplitPath(FullPath(parameter, dirs.initialWork));
+        const std::string directory = parts.directory.empty() ? dirs.initialWork : parts.directory;
+        const std::string extension = Upper(parts.extension);
+        if (parts.name.empty() || (!extension.empty() && extension != kProjectFileExtension))
+            return Fatal(session, texts::InvalidProjectSpecification(directory + parts.name + parts.extension));
+
+        dirs.project = directory;
+        dirs.projectName = parts.name;
+        projectGiven = true;
+
+        // Project files are always named with the upper-case extension this system writes.
+        const std::string projectFile = directory + parts.name + kProjectFileExtension;
+        if (!FileExists(projectFile)) {
+            const MsgAnswer answer = session.GetUi().Message(
+                MsgKind::Confirmation, texts::CreateMissingProject(projectFile), MsgButtons::YesNo);
+            if (answer != MsgAnswer::Yes)
+                return Fatal(session, texts::kNoProject);
+            session.Flags().status = StartupStatus::CreateRequested;
+            return StartupResult::Continue;
+        }
+    }
+
+    if (!projectGiven) {
+        const std::string& recent = session.Options().ProjectHistory[0];
+        if (recent.empty())
+            session.Flags().status = StartupStatus::NoProject;
+        else
+            UseHistoryEntry(session, recent);
+    }
+    return StartupResult::Continue;
+}
+
+}  // namespace zepa
+

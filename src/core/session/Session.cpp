@@ -1,0 +1,23 @@
+#include "core/session/Session.h"
+
+#include "core/platform/Paths.h"
+
+
+namespace zepa {
+
+Session::Session(Ui& ui, Clock& clock, std::string applicationDirectory, std::string initialWorkDirectory,
+                 int screenWidth)
+    : ui_(ui), clock_(clock), screenWidth_(screenWidth)
+{
+    dirs_.application = WithTrailingSlash(applicationDirectory);
+    dirs_.initialWork = WithTrailingSlash(initialWorkDirectory);
+    dirs_.work = dirs_.initialWork;
+    processor_ = SelectProcessor(project_.ProcType);
+}
+
+std::string Session::GlobalOptionsFile() const
+{
+    return GlobalOptionsPath(dirs_.application);
+}
+
+}  // namespace zepa

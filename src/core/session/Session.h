@@ -1,0 +1,101 @@
+#pragma once
+// The process-wide state of one running environment: options, the open project, the processor, the
+// console, directories and start-up and run flags. The program creates one and passes it by reference;
+// tests create as many as they like.
+
+#include "core/device/DeviceParams.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Ui.h"
+#include "core/session/StartupStatus.h"
+#include "core/settings/GlobalOptions.h"
+#include "core/settings/ProjectSettings.h"
+#include "core/views/ConsoleLog.h"
+
+#include <string>
+
+namespace zepa {
+
+class ProjectLoadStages;
+
+// Directories always end with "/".
+struct SessionDirectories {
+    std::string application;         // where the programs and ZEPA.INI live
+    std::string initialWork;         // the current directory at start
+    std::string work;                // initialWork, then the project directory once a project is loaded
+    std::string project;             // ProjectDirectory
+    std::string projectName;         // ProjectName, without extension
+};
+
+struct StartupFlags {
+    StartupStatus status = StartupStatus::Normal;
+    bool demoRequested = false;      // "/DEMO" on the command line
+    bool useExampleLayout = false;   // start-up fell back to the example project
+    bool quitWithoutSaving = false;  // File -> Quit without saving
+    bool helpAvailable = false;
+};
+
+// Run-time state of the target as the commands see it; cleared when a project is loaded.
+struct RunState {
+    bool running = false;
+    bool escapeRequest = false;
+    bool animationActive = false;
+    bool breakDetected = false;
+};
+
+class Session {
+public:
+    // screenWidth chooses the built-in window arrangement.
+    Session(Ui& ui, Clock& clock, std::string applicationDirectory, std::string initialWorkDirectory,
+            int screenWidth);
+
+    Ui& GetUi() { return ui_; }
+    Clock& GetClock() { return clock_; }
+    int ScreenWidth() const { return screenWidth_; }
+
+    SessionDirectories& Dirs() { return dirs_; }
+    const SessionDirectories& Dirs() const { return dirs_; }
+    StartupFlags& Flags() { return flags_; }
+    const StartupFlags& Flags() const { return flags_; }
+    RunState& Run() { return run_; }
+
+    GlobalOptions& Options() { return options_; }
+    ProjectSettings& Project() { return project_; }
+    const ProjectSettings& Project() const { return project_; }
+    ProcessorDescriptor& Processor() { return processor_; }
+    const ProcessorDescriptor& Processor() const { return processor_; }
+    ConsoleLog& Console() { return console_; }
+    const ConsoleLog& Console() const { return console_; }
+    // Source files and times of the last debug information, saved with the project.
+    DebugFileRecord& DebugFiles() { return debugFiles_; }
+
+    // ApplicationDirectory + "ZEPA.INI".
+    std::string GlobalOptionsFile() const;
+    // ProjectDirectory + ProjectName (no extension).
+    std::string ProjectPath() const { return dirs_.project + dirs_.projectName; }
+
+    // True once the project file was read (or the project was created): only then is it saved again,
+    // so a project whose file could not be read is never overwritten with defaults.
+    bool ProjectOpen() const { return projectOpen_ && !dirs_.projectName.empty(); }
+    void SetProjectOpen(bool open) { projectOpen_ = open; }
+
+    // Steps of project loading provided by other areas; may be null.
+    ProjectLoadStages* LoadStages() { return stages_; }
+    void SetLoadStages(ProjectLoadStages* stages) { stages_ = stages; }
+
+private:
+    Ui& ui_;
+    Clock& clock_;
+    int screenWidth_;
+    SessionDirectories dirs_;
+    StartupFlags flags_;
+    RunState run_;
+    GlobalOptions options_;
+    ProjectSettings project_;
+    ProcessorDescriptor processor_;
+    ConsoleLog console_;
+    DebugFileRecord debugFiles_;
+    bool projectOpen_ = false;
+    ProjectLoadStages* stages_ = nullptr;
+};
+
+}  // namespace zepa

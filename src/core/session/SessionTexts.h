@@ -1,0 +1,62 @@
+#pragma once
+// Messages and console lines of start-up, project loading and shutdown.
+
+#include <string>
+
+namespace zepa::texts {
+
+inline constexpr const char* kApplicationTitle = "ZEPA";
+inline constexpr const char* kCaptionPrefix = "ZEPA: ";
+
+inline constexpr const char* kBanner = "ZEPA - Integrated Development Environment by PELM";
+inline constexpr const char* kApplicationDirectory = "Application directory:  ";
+inline constexpr const char* kInitialWorkDirectory = "Initial work directory: ";
+
+inline constexpr const char* kBadCommandLine =
+    "FATAL ERROR during ZEPA startup: Bad command line parameters.\r\r"
+    "Allowed ZEPA command line parameters:\r\r"
+    "[ProjectPath]<ProjectName>[.ZPP]\r"
+    "     start project in the specified or current directory\r\r"
+    "/DEMO\r"
+    "     use the demo mode (no hardware access)\r\r"
+    "If no parameters are specified, the last opened project is started.\r\r"
+    "If no project exists a new project is created.";
+inline constexpr const char* kDemoParameter = "/DEMO";
+inline constexpr const char* kNoProject = "Sorry, cannot continue with no project specified.";
+
+inline std::string InvalidProjectSpecification(const std::string& path)
+{
+    return "FATAL ERROR: Invalid project specification:\r" + path + "\r\rCannot continue.";
+}
+
+inline std::string CreateMissingProject(const std::string& path)
+{
+    return "The project specified in command line does not exist!\r" + path + "\r\rCreate the new project?";
+}
+
+inline std::string GlobalOptionsRecreated(const std::string& path)
+{
+    return "ZEPA Global Options file does not exist:\r" + path + "\rCreating the new one - please review Options -> Global.";
+}
+
+inline std::string HelpNotAvailable(const std::string& path)
+{
+    return "On-line help not available. File not found:\r" + path;
+}
+
+inline constexpr const char* kNoName = "NoName";
+
+inline std::string ProblemLoadingProject(const std::string& projectFile)
+{
+    return "Problem while loading project file:\r" + projectFile + "\r" + "\r" +
+           "Now you will be asked to resolve this unpleasant situation...";
+}
+
+inline constexpr const char* kProjectSelected = "Project selected   : ";
+inline constexpr const char* kEquipment = "Equipment          : ";
+inline constexpr const char* kDeviceType = "Device type        : ";
+inline constexpr const char* kProjectLoaded = "Project loaded     : ";
+inline constexpr const char* kStartupProblems =
+    "Problems during start-up occured. Please, carefully read console window and the error messages.";
+
+}  // namespace zepa::texts

@@ -1,0 +1,21 @@
+#include "core/session/Shutdown.h"
+
+#include "core/session/ProjectLoadStages.h"
+#include "core/session/ProjectShell.h"
+#include "core/session/Session.h"
+
+namespace zepa {
+
+void Shutdown(Session& session, ProjectShell& shell)
+{
+    if (!session.Flags().quitWithoutSaving && session.ProjectOpen()) {
+        WriteProjectFile(session.Project(), session.ProjectPath(), shell.CollectLayout(), session.DebugFiles(),
+                         session.GetClock(), session.GetUi());
+        WriteProjectHistory(session.Options(), session.Dirs().project, session.Dirs().projectName,
+                            session.GlobalOptionsFile(), session.GetUi());
+    }
+    if (ProjectLoadStages* stages = session.LoadStages())
+        stages->Release(session);
+}
+
+}  // namespace zepa
