@@ -1,0 +1,26 @@
+#pragma once
+// The texts of the build results window's four pages: the listing, error, cross-reference and local
+// symbol files of the project, or what to say when a file is missing.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zepa {
+
+enum class BuildResultsPage { Listing = 0, Errors = 1, Crossreference = 2, LocalVariables = 3 };
+constexpr int kBuildResultsPages = 4;
+
+struct BuildResultsPageText {
+    std::string caption;      // page tab, with its "&" accelerator
+    std::string path;         // the file the page shows
+    bool found = false;       // the file exists and was read
+    std::string text;         // the file's content, or the page's notice
+    uint32_t background = 0;  // plain-text background, 0xBBGGRR
+};
+
+// Loads the four pages (order of BuildResultsPage) for directory + name + ".LST"/".ERR"/".XRF"/".SYL".
+std::array<BuildResultsPageText, kBuildResultsPages> LoadBuildResults(const std::string& projectDirectory,
+                                                                      const std::string& projectName);
+
+}  // namespace zepa
