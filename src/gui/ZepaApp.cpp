@@ -1,0 +1,54 @@
+#include "gui/ZepaApp.h"
+
+#include "core/platform/Clock.h"
+#include "core/platform/Paths.h"
+#include "core/session/Session.h"
+#include "core/session/StartUp.h"
+#include "gui/QtUi.h"
+#include "gui/TMain.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <string>
+#include <vector>
+
+namespace zepa::gui {
+
+namespace {
+
+// Below 1024 pixels the small built-in window arrangement is used.
+constexpr int kFallbackScreenWidth = 1024;
+
+int ScreenWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : kFallbackScreenWidth;
+}
+
+}  // namespace
+
+int RunZepa(int argc, char** argv)
+{
+    QtUi ui;
+    SteadyClock clock;
+    Session session(ui, clock, ApplicationDirectory(), CurrentDirectory(), ScreenWidth());
+
+    LoadGlobalOptionsAtStart(session);
+    CheckHelpFile(session);
+
+    TMain window(session, ui);
+    ui.SetParentWindow(&window);
+
+    WriteBanner(session);
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    if (SelectStartProject(session, parameters) == StartupResult::Terminate)
+        return kExitStartupFailed;
+
+    window.show();
+    if (!window.StartProject())
+        return kExitStartupFailed;
+    return QApplication::exec() == 0 ? kExitOk : kExitStartupFailed;
+}
+
+}  // namespace zepa::gui
