@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSizePolicy>
 #include <QStatusBar>
 #include <QTimer>
@@ -265,7 +267,12 @@ void TMain::ApplyLayout(const WindowLayout& layout)
         if (isMaximized() || isMinimized())
             showNormal();
         if (main.Width > 0 && main.Height > 0) {
-            move(main.Left, main.Top);
+            QPoint topLeft(main.Left, main.Top);
+            // A layout saved on a bigger or second monitor must not put the window out of reach.
+            const QRect wanted(topLeft, QSize(main.Width, main.Height));
+            if (QGuiApplication::screenAt(wanted.center()) == nullptr && QGuiApplication::primaryScreen())
+                topLeft = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+            move(topLeft);
             resize(main.Width, main.Height);
         }
     }
