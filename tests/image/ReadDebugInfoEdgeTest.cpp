@@ -41,8 +41,8 @@ protected:
 
 struct ResultCase {
     const char* label;
-    std::function<std::string()> file;  // the bytes of prog.cod; nullptr-like empty optional = no file
-    bool writeFile;
+    std::function<std::string()> file;  // the bytes of prog.COD
+    bool writeFile;                     // false: there is no debug file
     CodResult expected;
 };
 
