@@ -191,6 +191,7 @@ void PicCore::DoReset(InternalReset kind) {
     sleeping_ = false;
     irqCheck_ = false;
     irqAfterNext_ = false;
+    irqAt_ = kNever;
     tmr0_ = cold ? 0 : tmr0_;
     file_[0x01] = 0;
     prescaler_ = 0;
@@ -294,10 +295,15 @@ void PicCore::Reschedule() {
 bool PicCore::ProcessPending() {
     if (break_.active) return false;
     if (cycles_ >= tmr0Overflow_) {
+        eventCycle_ = tmr0Overflow_;
         SyncTmr0();
         ScheduleTmr0();
     }
-    if (cycles_ >= eeDone_) EepromWriteDone();
+    if (cycles_ >= eeDone_) {
+        eventCycle_ = eeDone_;
+        EepromWriteDone();
+    }
+    eventCycle_ = kNever;
     if (cycles_ >= wdtTimeout_) WatchdogTimeout();
     if (irqAfterNext_ && cycles_ > wakeCycle_) {
         irqAfterNext_ = false;

@@ -251,6 +251,8 @@ private:
     bool irqCheck_ = false;
     bool irqAfterNext_ = false; // woken by an interrupt: one instruction runs before the vector
     uint64_t wakeCycle_ = 0;
+    uint64_t eventCycle_ = kNever;  // cycle of the event being handled (kNever: an instruction)
+    uint64_t irqAt_ = kNever;       // earliest cycle an interrupt flag rose since the last check
 
     uint8_t tmr0_ = 0;
     uint8_t prescaler_ = 0;

@@ -246,11 +246,14 @@ bool PicCore::InterruptPending() const { return (file_[kIntcon] & kGie) && WakeS
 void PicCore::RequestInterruptCheck() {
     if (!model_.core14) return;
     irqCheck_ = true;
+    irqAt_ = std::min(irqAt_, eventCycle_);
     limit_ = 0;
 }
 
 void PicCore::CheckInterrupts() {
     irqCheck_ = false;
+    const uint64_t raised = irqAt_;
+    irqAt_ = kNever;
     if (sleeping_) {
         if (!WakeSourcePending()) return;
         // Woken by an interrupt: the instruction after SLEEP runs, then the vector if GIE is set.
@@ -268,7 +271,12 @@ void PicCore::CheckInterrupts() {
     Push(pc_);
     pc_ = 0x0004;
     file_[kIntcon] &= static_cast<uint8_t>(~kGie);
-    cycles_ += kInterruptCycles;
+    // The latency counts from the flag: a flag that rose in the second cycle of a two-cycle
+    // instruction reaches the vector as soon as one that rose at the instruction boundary.
+    if (raised != kNever && raised < cycles_)
+        cycles_ = std::max(cycles_, raised + kInterruptCycles);
+    else
+        cycles_ += kInterruptCycles;
 }
 
 void PicCore::EnterSleep() {
