@@ -1,0 +1,46 @@
+#pragma once
+// The parallel ports of a machine without real ones: a virtual port bus with a VX Alpha on LPT1 and
+// a VX Beta on LPT2. The program's port I/O layer uses Port() in place of the hardware and reports
+// LptBases() as the machine's LPT1-LPT4 bases; everything above runs as with real equipment.
+
+#include "core/platform/Clock.h"
+#include "core/platform/PortIo.h"
+#include "sim/lpt/VirtualLptBus.h"
+#include "sim/vx/VxBox.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace zepa::sim {
+
+// Virtual base addresses: the usual ones of LPT1 and LPT2. 0x278 is also the program's default for
+// a user-given base, so "user base" with the default address reaches the VX Beta too.
+constexpr uint16_t kSimulatedAlphaBase = 0x378;
+constexpr uint16_t kSimulatedBetaBase = 0x278;
+
+class SimulatedParallelPorts {
+public:
+    explicit SimulatedParallelPorts(zepa::Clock& clock, VxBoxOptions options = {});
+    SimulatedParallelPorts(const SimulatedParallelPorts&) = delete;
+    SimulatedParallelPorts& operator=(const SimulatedParallelPorts&) = delete;
+
+    // The port I/O backend to hand to the program.
+    zepa::PortIo& Port() { return bus_; }
+    VirtualLptBus& Bus() { return bus_; }
+
+    VxBox& Alpha() { return alpha_; }
+    VxBox& Beta() { return beta_; }
+
+    // Base addresses of LPT1..LPT4 on the simulated machine; 0 where there is no port.
+    static constexpr std::array<uint16_t, 4> LptBases() { return {kSimulatedAlphaBase, kSimulatedBetaBase, 0, 0}; }
+
+private:
+    VirtualLptBus bus_;
+    VxBox alpha_;
+    VxBox beta_;
+};
+
+std::unique_ptr<SimulatedParallelPorts> MakeSimulatedParallelPorts(zepa::Clock& clock, VxBoxOptions options = {});
+
+}  // namespace zepa::sim
