@@ -246,7 +246,8 @@ bool PicCore::InterruptPending() const { return (file_[kIntcon] & kGie) && WakeS
 void PicCore::RequestInterruptCheck() {
     if (!model_.core14) return;
     irqCheck_ = true;
-    irqAt_ = std::min(irqAt_, eventCycle_);
+    // Flags raised by an instruction count from the cycle it executes in.
+    irqAt_ = std::min(irqAt_, eventCycle_ != kNever ? eventCycle_ : cycles_);
     limit_ = 0;
 }
 
@@ -271,12 +272,9 @@ void PicCore::CheckInterrupts() {
     Push(pc_);
     pc_ = 0x0004;
     file_[kIntcon] &= static_cast<uint8_t>(~kGie);
-    // The latency counts from the flag: a flag that rose in the second cycle of a two-cycle
-    // instruction reaches the vector as soon as one that rose at the instruction boundary.
-    if (raised != kNever && raised < cycles_)
-        cycles_ = std::max(cycles_, raised + kInterruptCycles);
-    else
-        cycles_ += kInterruptCycles;
+    // The latency counts from the cycle the flag rose in, whether that cycle ended an instruction
+    // or was the first or second cycle of one.
+    cycles_ = std::max(cycles_, (raised == kNever ? cycles_ : raised) + kInterruptCycles);
 }
 
 void PicCore::EnterSleep() {

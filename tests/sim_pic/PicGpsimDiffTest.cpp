@@ -13,6 +13,12 @@
 // - When a timer flag rises in the second cycle of a GOTO, gpsim returns from the interrupt to the
 //   GOTO and runs it again; a chip completes it and returns to its target. The programs take one
 //   timer interrupt at an instruction boundary and raise the others by setting a flag.
+// - gpsim's interrupt entry takes a different number of cycles in its different processor models
+//   for the same code (the first timer interrupt of the same program enters at cycle 263 on its
+//   16F84 and 264 on its 12F675). The interrupt part therefore runs first, up to "loop1"; there the
+//   cycle counts may differ by a few cycles, and from "loop1" to "done" they must agree exactly.
+// - gpsim's 12-bit cores ignore the page bits PA1:PA0 on CALL (its 16C56 calls 0x000 for a CALL
+//   into page 1). Page switching is tested against the data sheet in PicFlowTest instead.
 
 #include "PicTestTools.h"
 
@@ -392,6 +398,7 @@ add8    movf INDF,w
         incf FSR,f
         decfsz cnt,f
         goto add8
+        clrf FSR                ; back to bank 0 for direct addressing above 0x0F
         ; computed goto and the two-level stack
         clrf i
 cg      movf i,w
@@ -490,7 +497,9 @@ void Compare(PicCore& core, const GpsimResult& g, const Assembled& prog, const s
         EXPECT_EQ(core.Eeprom(static_cast<uint16_t>(i)), g.eeprom[i]) << "EEPROM " << i;
 }
 
-void RunBoth(const std::string& source, const Target& t, const std::vector<std::string>& ahead) {
+// interruptSlack: cycles by which gpsim's count at "loop1" may differ (interrupt entry, see above).
+void RunBoth(const std::string& source, const Target& t, const std::vector<std::string>& ahead,
+             uint64_t interruptSlack) {
     SCOPED_TRACE(t.ours);
     Assembled prog = Assemble(source, t.gpasm);
     ASSERT_TRUE(prog.ok) << prog.log;
@@ -499,9 +508,17 @@ void RunBoth(const std::string& source, const Target& t, const std::vector<std::
     Load(*core, prog);
     for (uint16_t i = 0; i < core->EepromSize(); ++i) core->SetEeprom(i, 0);
     core->SetEepromWriteCycles(kGpsimEepromWriteCycles);
+    core->RunTo(static_cast<uint16_t>(prog.Symbol("loop1")), 100000);
+    const uint64_t oursAtLoop = core->Cycles();
     ASSERT_TRUE(RunToDone(*core, prog, 2000000)) << "PC " << Hex(core->Pc());
+    GpsimResult atLoop = RunGpsim(prog, "loop1");
+    ASSERT_TRUE(atLoop.ok) << atLoop.log;
     GpsimResult g = RunGpsim(prog, "done");
     ASSERT_TRUE(g.ok) << g.log;
+    const uint64_t diff = oursAtLoop > atLoop.cycles ? oursAtLoop - atLoop.cycles : atLoop.cycles - oursAtLoop;
+    EXPECT_LE(diff, interruptSlack) << "cycles at loop1: " << oursAtLoop << " vs gpsim " << atLoop.cycles;
+    EXPECT_EQ(core->Cycles() - oursAtLoop, g.cycles - atLoop.cycles) << "cycles from loop1 to done";
+    g.cycles = core->Cycles();  // compared above in two parts
     Compare(*core, g, prog, ahead);
 }
 
@@ -518,7 +535,7 @@ TEST_P(GpsimDiff14, HandWrittenProgramAgrees) {
                               {"VARS", Hex(t.vars)},
                               {"SHARED", Hex(t.shared)},
                               {"BANK1", Hex(t.bank1)}}),
-            t, kGpsimTmr0Ahead14);
+            t, kGpsimTmr0Ahead14, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -535,14 +552,14 @@ class GpsimDiff12 : public ::testing::TestWithParam<Target> {};
 TEST_P(GpsimDiff12, HandWrittenProgramAgrees) {
     ASSERT_TRUE(ToolsPresent()) << "gpasm and gpsim are needed (scripts/install-deps)";
     const Target& t = GetParam();
-    RunBoth(Fill(kProgram12, {{"INC", t.gpasm}, {"CONFIG", "_WDT_OFF & _XT_OSC"}, {"DEFINES", t.defines}}), t, kGpsimTmr0Ahead12);
+    RunBoth(Fill(kProgram12, {{"INC", t.gpasm}, {"CONFIG", "_WDT_OFF & _XT_OSC"}, {"DEFINES", t.defines}}), t, kGpsimTmr0Ahead12, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, GpsimDiff12,
                          ::testing::Values(Target{"16C54C", "16c54", "", 0, 0, 0},
-                                           Target{"16C56A", "16c56", "#define PAGES2", 0, 0, 0},
+                                           Target{"16C56A", "16c56", "", 0, 0, 0},
                                            Target{"12C508A", "12c508", "", 0, 0, 0},
-                                           Target{"12C509A", "12c509", "#define PAGES2", 0, 0, 0}),
+                                           Target{"12C509A", "12c509", "", 0, 0, 0}),
                          [](const auto& info) { return std::string(info.param.ours); });
 
 }  // namespace
