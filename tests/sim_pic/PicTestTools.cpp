@@ -2,6 +2,8 @@
 
 #include "core/device/DeviceParams.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +86,11 @@ Assembled Assemble(const std::string& source, const std::string& gpasmProcessor)
         r.log = "no temporary directory";
         return r;
     }
+    std::string dir = r.dir;
+    r.cleanup = std::shared_ptr<void>(nullptr, [dir](void*) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     {
         std::ofstream out(r.dir + "/prog.asm");
         out << source;
@@ -98,6 +105,22 @@ Assembled Assemble(const std::string& source, const std::string& gpasmProcessor)
     r.symbols = ParseSymbols(ReadFile(r.dir + "/prog.lst"));
     r.ok = true;
     return r;
+}
+
+std::string WithHeader(const std::string& gpasmProcessor, const std::string& config, const std::string& body) {
+    return "        include \"p" + gpasmProcessor + ".inc\"\n        errorlevel -302, -305\n        __config " + config +
+           "\n" + body + "\n        end\n";
+}
+
+Loaded Build(const std::string& processor, const std::string& gpasmProcessor, const std::string& config,
+             const std::string& body) {
+    Loaded l;
+    l.program = Assemble(WithHeader(gpasmProcessor, config, body), gpasmProcessor);
+    EXPECT_TRUE(l.program.ok) << l.program.log;
+    l.core = MakeCore(processor);
+    EXPECT_TRUE(l.core) << processor;
+    if (l.core && l.program.ok) Load(*l.core, l.program);
+    return l;
 }
 
 std::unique_ptr<PicCore> MakeCore(const std::string& processor) {

@@ -19,12 +19,25 @@ struct Assembled {
     std::string dir;                        // temporary directory with prog.asm/.hex/.cod/.lst
     std::map<uint32_t, uint16_t> words;     // word address -> word (configuration and EEPROM too)
     std::map<std::string, uint32_t> symbols;  // labels and constants from the listing
+    std::shared_ptr<void> cleanup;          // removes dir with the last copy
 
     uint32_t Symbol(const std::string& name) const;
+    uint16_t Address(const std::string& label) const { return static_cast<uint16_t>(Symbol(label)); }
 };
 
 // gpasmProcessor as gpasm's -p option takes it ("16f84a", "12c508a").
 Assembled Assemble(const std::string& source, const std::string& gpasmProcessor);
+
+// A program body with the processor's include file and configuration word in front of it.
+std::string WithHeader(const std::string& gpasmProcessor, const std::string& config, const std::string& body);
+
+// Assembles body (with header) and loads it into a new simulator; asserts both worked.
+struct Loaded {
+    std::unique_ptr<PicCore> core;
+    Assembled program;
+};
+Loaded Build(const std::string& processor, const std::string& gpasmProcessor, const std::string& config,
+             const std::string& body);
 
 // A simulator for a processor of the table, by name ("16F84A").
 std::unique_ptr<PicCore> MakeCore(const std::string& processor);
