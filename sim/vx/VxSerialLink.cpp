@@ -42,14 +42,15 @@ void VxSerialLink::DataWritten(uint8_t data)
 
 void VxSerialLink::ClockIn(bool bit)
 {
-    // The output register shifts on every clock; a 0 bit while result bits are pending is a read cell.
+    // Both registers shift on every clock. Frames are decoded from their tail, so read cells in the
+    // input register do no harm; they are only kept out of the frame length.
     output_ >>= 1;
+    shift_ = (shift_ >> 1) | (uint64_t(bit) << 63);
     if (pendingRead_ > 0 && !bit) {
         --pendingRead_;
         return;
     }
     pendingRead_ = 0;
-    shift_ = (shift_ >> 1) | (uint64_t(bit) << 63);
     ++frameBits_;
 }
 

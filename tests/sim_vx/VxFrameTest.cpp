@@ -105,10 +105,22 @@ TEST_F(VxFrame628, WordWriteSetsTheWholePcAndADataWriteOnlyPcl)
     EXPECT_EQ(Box().FramesOf(VxFrameKind::WordWrite), 1u);
     EXPECT_TRUE(wire.DataWrite(2, 0x12));
     EXPECT_EQ(Core().Pc(), 0x612);
-    // A word write right after a read whose cells the PC cut short is still a word write.
+    EXPECT_TRUE(wire.WordWrite(2, 0x0001));
+    EXPECT_EQ(Core().Pc(), 0x001);
+}
+
+TEST_F(VxFrame628, FramesAfterAReadCutShortStillDecode)
+{
+    // The PC takes only 4 of the 9 result bits; the next frame begins with zero bits.
+    const uint32_t before = Box().FramesOf(VxFrameKind::ControlWrite);
     wire.StatusRead(0, 4);
-    EXPECT_TRUE(wire.WordWrite(2, 0x0101));
-    EXPECT_EQ(Core().Pc(), 0x101);
+    wire.ControlWrite(24, 0x0100, 16);
+    EXPECT_EQ(Box().ControlValue(24), 0x0100);
+    wire.StatusRead(3, 2);
+    wire.ControlWrite(0, 0);
+    EXPECT_EQ(Box().RejectedFrames(), 0u);
+    EXPECT_EQ(Box().FramesOf(VxFrameKind::ControlWrite) - before, 2u);
+    EXPECT_EQ(wire.RdDebug(2, 11), 0);
 }
 
 TEST_F(VxFrame628, RdDebugAnswersInThePcWidthOrEightBits)
