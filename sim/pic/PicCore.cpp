@@ -332,10 +332,7 @@ StopReason PicCore::RunTo(uint16_t address, uint64_t maxCycles) {
 
 bool PicCore::IsImplemented(uint16_t address) const {
     if (address >= kDataSpace) return false;
-    uint16_t c = map_[address];
-    if (c == kUnimplementedCell) return false;
-    const SfrSpec* s = Spec(c);
-    return !s || s->kind != SfrKind::Eecon2;
+    return map_[address] != kUnimplementedCell;
 }
 
 uint8_t PicCore::ReadRegister(uint16_t address) const {
