@@ -81,7 +81,8 @@ public:
     bool BreakLatched() const { return breakLatched_; }
     uint8_t BreakCause() const { return cause_; }
     bool Sleeping() const { return core_ && core_->Sleeping(); }
-    bool ResetFlag() const { return resetFlag_; }
+    // Set by resets the application caused; also shown while it holds the target in reset.
+    bool ResetFlag() const { return resetFlag_ || targetHeld_; }
     bool BrownOutFlag() const { return brownOut_; }
     uint64_t Stopwatch() const;  // cycles since the last clear (overflow when above 32 bits)
     int StackPointer() const { return core_ ? core_->StackPointer() & 7 : 0; }

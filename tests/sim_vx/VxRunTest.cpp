@@ -264,7 +264,17 @@ TEST_F(VxTarget628, McLrFromTheApplicationSetsTheResetFlag)
     EXPECT_EQ(wire.StatusRead(1, 8) & 0x01, 0u);
     rig.clock.Advance(1);
     EXPECT_EQ(Pc(), 0);  // held in reset
+    const uint32_t held = wire.ReadStopwatch();
+    wire.ControlWrite(11, 1);
+    EXPECT_EQ(Status0() & 0x01, 0x01);  // still held
     Box().SetMcLrInput(false);
+    EXPECT_EQ(Status0() & 0x01, 0);
+    rig.clock.Advance(1);
+    EXPECT_EQ(wire.ReadStopwatch(), held + 1000u);  // running again
+
+    Box().SetMcLrInput(true);
+    Box().SetMcLrInput(false);
+    EXPECT_EQ(Status0() & 0x01, 0x01);  // a reset pulse is remembered until cleared
     wire.ControlWrite(11, 1);
     EXPECT_EQ(Status0() & 0x01, 0);
 
