@@ -1,0 +1,139 @@
+#include "core/hw/HwLptAccess.h"
+
+#include "core/hw/HwLptTexts.h"
+#include "core/hw/PelmioDriver.h"
+
+#include <array>
+
+namespace zepa {
+
+namespace {
+
+// Patterns for the two top data bits of the read-back test; the low six bits keep what the port held.
+constexpr std::array<uint8_t, 4> kReadBackPatterns = {0x00, 0x40, 0x80, 0xC0};
+constexpr uint8_t kKeptBits = 0x3F;
+
+}  // namespace
+
+HwLptAccess::HwLptAccess(ConsoleLog& console, Ui& ui, Clock& clock, PortAccessBackends backends)
+    : console_(console), ui_(ui), clock_(clock), backends_(std::move(backends))
+{
+}
+
+uint16_t HwLptAccess::LptBase(int n) const
+{
+    return n >= 1 && n <= kLptPortCount ? lptBases_[static_cast<std::size_t>(n)] : 0;
+}
+
+PortIo* HwLptAccess::ActivePort() { return DriverMode() ? driver_.get() : backends_.direct; }
+
+uint8_t HwLptAccess::PortRead(uint16_t address)
+{
+    PortIo* port = ActivePort();
+    return port ? port->Read(address) : 0;
+}
+
+void HwLptAccess::PortWrite(uint16_t address, uint8_t value)
+{
+    if (PortIo* port = ActivePort()) port->Write(address, value);
+}
+
+bool HwLptAccess::OpenDriver()
+{
+    if (driver_ && backends_.driver && !backends_.driver->HandleValid(*driver_)) driver_.reset();
+    if (!driver_ && backends_.driver) driver_ = backends_.driver->Open();
+    return driver_ != nullptr;
+}
+
+uint16_t HwLptAccess::QueryDriverVersion() { return driver_ ? driver_->DriverVersion() : 0; }
+
+bool HwLptAccess::IsAdministrator() { return backends_.installer && backends_.installer->IsAdministrator(); }
+
+bool HwLptAccess::ReinstallDriver(DemoSwitch& demo)
+{
+    DriverInstaller* installer = backends_.installer;
+    if (!installer || !installer->RemoveDriver()) {
+        demo.SwitchToDemo(hwtexts::kRemoveFailed, hwtexts::kRemoveFailed);
+        return false;
+    }
+    console_.Add(hwtexts::kRemovedOk);
+    if (!installer->InstallDriver(backends_.applicationDirectory)) {
+        const std::string text =
+            hwtexts::kInstallFailed + std::to_string(installer->LastError()) + hwtexts::kInstallFailedEnd;
+        demo.SwitchToDemo(text, text);
+        return false;
+    }
+    console_.Add(hwtexts::kInstalledOk);
+    if (!OpenDriver()) {
+        demo.SwitchToDemo(hwtexts::kReopenFailed, hwtexts::kReopenFailed);
+        return false;
+    }
+    console_.Add(hwtexts::kDriverOpened);
+    driverVersion_ = QueryDriverVersion();
+    return true;
+}
+
+bool HwLptAccess::ReadBackTest(uint16_t base)
+{
+    const uint8_t original = PortRead(base);
+    bool mismatch = false;
+    for (const uint8_t pattern : kReadBackPatterns) {
+        const uint8_t written = static_cast<uint8_t>((original & kKeptBits) | pattern);
+        PortWrite(base, written);
+        clock_.Sleep(kReadBackDelayMs);
+        if (PortRead(base) != written) mismatch = true;
+    }
+    PortWrite(base, original);
+    return !mismatch;
+}
+
+int HwLptAccess::InitHardwareAccess(DemoSwitch& demo)
+{
+    hardwareEnabled_ = false;
+    if (selectedPortBase_ == 0) {
+        console_.Add(hwtexts::kNotRequested);
+        return 1;
+    }
+    console_.Add(std::string(hwtexts::kPlatform) + (DriverMode() ? hwtexts::kPlatformDriver : hwtexts::kPlatformDirect));
+
+    if (DriverMode()) {
+        bool reinstall = false;
+        if (!OpenDriver()) {
+            if (!IsAdministrator()) {
+                demo.SwitchToDemo(hwtexts::kNotAdministrator, hwtexts::kNotAdministrator);
+                return 1;
+            }
+            reinstall = true;
+        } else {
+            driverVersion_ = QueryDriverVersion();
+            if (driverVersion_ >= pelmio::kMinimumVersion) {
+                console_.Add(hwtexts::kDriverOpened);
+            } else {
+                console_.Add(hwtexts::kOldDriver);
+                ui_.Message(MsgKind::Information, hwtexts::kOldDriver, MsgButtons::Ok);
+                CloseDriver();
+                reinstall = true;
+            }
+        }
+        if (reinstall && !ReinstallDriver(demo)) return 1;
+    }
+
+    // The port base may have been given by hand: a port this process may not touch ends here instead of
+    // faulting on the first access.
+    const auto base = static_cast<uint16_t>(selectedPortBase_);
+    PortIo* port = ActivePort();
+    if (!port || !port->CanAccess(base)) {
+        demo.SwitchToDemo(hwtexts::kDirectAccessRefused, hwtexts::kDirectAccessRefused);
+        return 1;
+    }
+    PortRead(base);
+
+    if (!ReadBackTest(base)) {
+        demo.SwitchToDemo(hwtexts::kAccessFailed, "");
+        return -1;
+    }
+    hardwareEnabled_ = true;
+    return 0;
+}
+
+}  // namespace zepa
