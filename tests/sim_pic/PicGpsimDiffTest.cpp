@@ -564,3 +564,82 @@ INSTANTIATE_TEST_SUITE_P(Parts, GpsimDiff12,
 
 }  // namespace
 }  // namespace zepa::sim::test
+
+namespace zepa::sim::test {
+namespace {
+
+// Straight-line programs of random instructions on sixteen registers, with skips, flag reads and
+// indirect accesses; the same seed gives the same program.
+std::string RandomProgram(uint32_t seed, bool core14, uint16_t base, int length) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    auto reg = [&] { return Hex(base + static_cast<unsigned>(pick(16))); };
+    auto lit = [&] { return Hex(static_cast<unsigned>(pick(256))); };
+    const char* byteOps[] = {"addwf", "andwf", "comf", "decf", "incf", "iorwf", "movf", "rlf", "rrf",
+                             "subwf", "swapf", "xorwf", "decfsz", "incfsz"};
+    const char* bitOps[] = {"bcf", "bsf", "btfsc", "btfss"};
+    const char* litOps14[] = {"addlw", "andlw", "iorlw", "movlw", "sublw", "xorlw"};
+    const char* litOps12[] = {"andlw", "iorlw", "movlw", "xorlw"};
+    std::ostringstream out;
+    out << "        org 0\n";
+    for (int i = 0; i < 16; ++i) out << "        movlw " << lit() << "\n        movwf " << Hex(base + static_cast<unsigned>(i)) << "\n";
+    for (int i = 0; i < length; ++i) {
+        switch (pick(9)) {
+        case 0: case 1: case 2: case 3:
+            out << "        " << byteOps[pick(14)] << " " << reg() << "," << (pick(2) ? "f" : "w") << "\n";
+            break;
+        case 4: out << "        " << bitOps[pick(4)] << " " << reg() << "," << pick(8) << "\n"; break;
+        case 5:
+            if (core14)
+                out << "        " << litOps14[pick(6)] << " " << lit() << "\n";
+            else
+                out << "        " << litOps12[pick(4)] << " " << lit() << "\n";
+            break;
+        case 6: out << "        movwf " << reg() << "\n"; break;
+        case 7: out << "        movf STATUS,w\n        andlw 0x07\n        xorwf " << reg() << ",f\n"; break;
+        default:
+            // The NOP takes a skip from before, so FSR always points at one of the sixteen.
+            out << "        nop\n        movlw " << Hex(base + static_cast<unsigned>(pick(16))) << "\n        movwf FSR\n        "
+                << (pick(2) ? "incf INDF,f" : "movf INDF,w") << "\n";
+            break;
+        }
+    }
+    out << "        clrf FSR\nloop1\ndone    goto done\n";
+    return out.str();
+}
+
+struct RandomTarget {
+    const char* ours;
+    const char* gpasm;
+    bool core14;
+    uint16_t base;
+    int length;          // instructions groups that fit below the 12-bit reset vector
+    const char* config;
+};
+
+void PrintTo(const RandomTarget& t, std::ostream* os) { *os << t.ours; }
+
+class GpsimDiffRandom : public ::testing::TestWithParam<RandomTarget> {};
+
+TEST_P(GpsimDiffRandom, GeneratedProgramsAgree) {
+    ASSERT_TRUE(ToolsPresent()) << "gpasm and gpsim are needed (scripts/install-deps)";
+    const RandomTarget& t = GetParam();
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        RunBoth(WithHeader(t.gpasm, t.config, RandomProgram(seed * 7919 + t.base, t.core14, t.base, t.length)),
+                Target{t.ours, t.gpasm, "", t.base, 0, 0}, {}, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, GpsimDiffRandom,
+                         ::testing::Values(RandomTarget{"16F84A", "16f84", true, 0x0C, 300, "_WDT_OFF & _XT_OSC"},
+                                           RandomTarget{"16F628", "16f628", true, 0x20, 300, "_WDT_OFF & _XT_OSC"},
+                                           RandomTarget{"16F877", "16f877", true, 0x20, 300, "_WDT_OFF & _XT_OSC"},
+                                           RandomTarget{"12F675", "12f675", true, 0x20, 300, "_WDT_OFF & _XT_OSC"},
+                                           RandomTarget{"16C54C", "16c54", false, 0x08, 110, "_WDT_OFF & _XT_OSC"},
+                                           RandomTarget{"12C508A", "12c508", false, 0x08, 110, "_WDT_OFF & _XT_OSC"},
+                                           RandomTarget{"10F200", "10f200", false, 0x10, 45, "_WDT_OFF"}),
+                         [](const auto& info) { return std::string(info.param.ours); });
+
+}  // namespace
+}  // namespace zepa::sim::test

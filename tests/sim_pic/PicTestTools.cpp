@@ -87,10 +87,13 @@ Assembled Assemble(const std::string& source, const std::string& gpasmProcessor)
         return r;
     }
     std::string dir = r.dir;
-    r.cleanup = std::shared_ptr<void>(nullptr, [dir](void*) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
+    // ZEPA_SIMPIC_KEEP=1 keeps the directories for a look at the listings and gpsim logs.
+    if (!std::getenv("ZEPA_SIMPIC_KEEP")) {
+        r.cleanup = std::shared_ptr<void>(nullptr, [dir](void*) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        });
+    }
     {
         std::ofstream out(r.dir + "/prog.asm");
         out << source;
@@ -148,6 +151,7 @@ void Load(PicCore& core, const Assembled& program) {
 bool RunToDone(PicCore& core, const Assembled& program, uint64_t maxCycles) {
     uint32_t done = program.Symbol("done");
     if (done == 0xFFFFFFFF) return false;
+    if (core.Pc() == done) return true;
     core.RunTo(static_cast<uint16_t>(done), maxCycles);
     return core.Pc() == done;
 }
