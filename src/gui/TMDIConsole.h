@@ -1,14 +1,10 @@
 #pragma once
-// The console window: the lines of ConsoleLog in a read-only text box, newest at the bottom.
-// Closing it only hides it.
+// The console window: the lines of ConsoleLog in a read-only text box, newest at the bottom. Its
+// pop-up menu can make it stay on top of the other windows.
 
-#include "core/settings/WindowLayout.h"
-
-#include <QMdiSubWindow>
+#include "gui/TMDIWindow.h"
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 class QAction;
 class QPlainTextEdit;
@@ -19,48 +15,39 @@ class ConsoleLog;
 
 namespace zepa::gui {
 
-class TMDIConsole : public QMdiSubWindow {
+class TMDIConsole : public TMDIWindow {
     Q_OBJECT
 
 public:
     explicit TMDIConsole(const ConsoleLog& log, QWidget* parent = nullptr);
 
-    // Show: restore, state 1, bring to front, caret to the end.
-    void Zobrazit();
-    // Hide without destroying; state -1.
-    void Schovat();
+    // Show, with the caret at the end of the text.
+    void Zobrazit() override;
     // Rebuild the text from the log (nothing while hidden).
-    void Naplnit();
+    void Naplnit() override;
     // Rebuild only when the log changed since the last fill.
-    void Obnovit();
+    void Obnovit() override;
 
-    int32_t State() const { return state_; }
-    void ApplyPlacement(const WindowPlacement& placement);
-    WindowPlacement CollectPlacement();
-
-    bool StaysOnTop() const;
+    // Stay On Top: the console stays above the other debug windows, even the active one.
+    bool StaysOnTop() const { return onTop_; }
     void SetStaysOnTop(bool onTop);
+    // Raises the console again when it stays on top (after another window came to the front).
+    void KeepOnTop();
 
     // The text as shown, one line per log line.
     QString Text() const;
 
-    // Called with a help topic when the user asks for help on this window.
-    std::function<void(const std::string&)> onHelp;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void AddMenuEntries(QMenu& menu) override;
 
 private:
-    void ShowContextMenu(const QPoint& pos);
-    void HideAndActivateNext();
-
     const ConsoleLog& log_;
     QPlainTextEdit* text_ = nullptr;
     QAction* normalAction_ = nullptr;
     QAction* onTopAction_ = nullptr;
-    int32_t state_ = 1;
     uint64_t shownRevision_ = 0;
     bool filled_ = false;
+    bool onTop_ = false;
 };
 
 }  // namespace zepa::gui

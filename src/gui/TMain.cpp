@@ -1,28 +1,29 @@
 #include "gui/TMain.h"
 
+#include "core/device/ProcessorIndexes.h"
 #include "core/platform/Paths.h"
 #include "core/session/HelpFiles.h"
 #include "core/session/LoadProject.h"
 #include "core/session/Session.h"
 #include "core/session/Shutdown.h"
+#include "core/views/ViewTexts.h"
 #include "gui/TMDIConsole.h"
+#include "gui/TMDIProgMem.h"
+#include "gui/TMDISrcCode.h"
 #include "gui/Text1250.h"
+#include "gui/ZepaLoadStages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSizePolicy>
-#include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QUrl>
 
 namespace zepa::gui {
@@ -35,35 +36,31 @@ constexpr const char* kNotImplemented =
 constexpr const char* kOpenProjectLog = "File -> Open Project";
 constexpr const char* kNoProjectOpened = "No project opened, continuing work with:";
 constexpr const char* kProjectFilter = "ZEPA Project files (*.ZPP)";
+constexpr const char* kSystemInitialization = "System initialization.";
 
-struct PanelSpec {
-    const char* text;
-    int width;
+// The fixed arrangement of Window -> Arrange: left, top, width, height.
+constexpr QRect kArrangeSource(0, 0, 730, 250);
+constexpr QRect kArrangeProgram(0, 250, 360, 200);
+constexpr QRect kArrangeConsole(480, 500, 500, 100);
+
+QString StyleFor(const TargetLabel& label)
+{
+    return QStringLiteral("QLabel { background-color: #%1; color: #%2; }")
+        .arg(label.background, 6, 16, QLatin1Char('0'))
+        .arg(label.foreground, 6, 16, QLatin1Char('0'));
+}
+
+// Pauses the poll for as long as it lives.
+class PollPause {
+public:
+    explicit PollPause(TMain& main) : main_(main) { main_.PausePoll(); }
+    ~PollPause() { main_.ResumePoll(); }
+    PollPause(const PollPause&) = delete;
+    PollPause& operator=(const PollPause&) = delete;
+
+private:
+    TMain& main_;
 };
-
-constexpr std::array<PanelSpec, TMain::kStatusPanels> kPanels = {{
-    {"???????", 70}, {"PC: 0x????", 70}, {"W: 0x??", 55}, {"Z: ? Cy: ?", 60}, {"Pg: ?", 40},
-    {"Bnk: ?", 45}, {"Frq: ?? ??? ??? Hz", 110}, {"TrcOfl: ?", 50}, {"Cyc1: ?", 50},
-}};
-
-struct ButtonSpec {
-    const char* name;
-    const char* caption;
-    const char* hint;
-};
-
-// Run control reaches these buttons once the equipment layer exists; until then they stay disabled.
-constexpr std::array<ButtonSpec, 7> kRunButtons = {{
-    {"BtnReset", "Reset", "Reset: <F6>, <Z>, <Y> and <*>"},
-    {"BtnRunHalt", "Run",
-     "Run: <F9>, <X>, <.>, <,> and <Ctrl+R>. Halt: <F5>, <Num0>, <Ctrl+H> and except Watches windows also "
-     "<Space>."},
-    {"BtnStep", "Step", ""},
-    {"BtnStepOver", "Step over", ""},
-    {"BtnStepOut", "Step out", ""},
-    {"BtnBuild", "Build...", ""},
-    {"BtnEditSrc", "Editor...", ""},
-}};
 
 }  // namespace
 
@@ -71,127 +68,62 @@ TMain::TMain(Session& session, Ui& ui, QWidget* parent) : QMainWindow(parent), s
 {
     setObjectName(QStringLiteral("TMain"));
     setWindowTitle(QStringLiteral("ZEPA"));
+    setProperty("helpContext", kHelpContext);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(mdi_);
 
+    // The windows live as long as the program; closing one only hides it.
+    console_ = new TMDIConsole(session_.Console());
+    progMem_ = new TMDIProgMem(session_, cursor_);
+    srcCode_ = new TMDISrcCode(session_, cursor_);
+    for (TMDIWindow* window : DebugWindows()) {
+        window->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+        mdi_->addSubWindow(window);
+    }
+    console_->resize(470, 150);
+    srcCode_->onStep = progMem_->onStep = [this] { Command(DebugCommand::Step); };
+    srcCode_->onGotoSource = progMem_->onGotoSource = [this] { Command(DebugCommand::GotoSourceLocation); };
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { console_->KeepOnTop(); });
+
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
 
-    console_ = new TMDIConsole(session_.Console());
-    console_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
-    mdi_->addSubWindow(console_);
-    console_->resize(470, 150);
-
     timerMain_ = new QTimer(this);
     timerMain_->setObjectName(QStringLiteral("TimerMain"));
     timerMain_->setInterval(kTimerMainInterval);
-    connect(timerMain_, &QTimer::timeout, this, &TMain::UpdateAll);
+    connect(timerMain_, &QTimer::timeout, this, &TMain::TimerTick);
+
+    stages_ = std::make_unique<ZepaLoadStages>(*this);
+    if (!session_.LoadStages())
+        session_.SetLoadStages(stages_.get());
+    qApp->installEventFilter(this);
 }
 
-TMain::~TMain() = default;
-
-void TMain::CreateMenus()
+TMain::~TMain()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("MenuFile"));
-
-    QAction* quit = file->addAction(QStringLiteral("&Quit without saving"));
-    quit->setObjectName(QStringLiteral("MenuFileQuit"));
-    quit->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Q));
-    connect(quit, &QAction::triggered, this, &TMain::QuitWithoutSaving);
-
-    QAction* exit = file->addAction(QStringLiteral("E&xit and save enviroment"));
-    exit->setObjectName(QStringLiteral("MenuFileExit"));
-    exit->setShortcut(QKeySequence(Qt::Key_Q));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    // Further ways to leave that the tool bar hint promises.
-    for (QKeySequence keys : {QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::ALT | Qt::Key_Q),
-                              QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
-        auto* action = new QAction(this);
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, &QWidget::close);
-        addAction(action);
-    }
+    qApp->removeEventFilter(this);
+    if (session_.LoadStages() == stages_.get())
+        session_.SetLoadStages(nullptr);
 }
 
-void TMain::CreateToolBar()
+void TMain::SetEquipmentStages(ProjectLoadStages* equipment)
 {
-    QToolBar* bar = addToolBar(QStringLiteral("ToolBar"));
-    bar->setObjectName(QStringLiteral("ToolBar"));
-    bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& pos) {
-        QMenu menu(this);
-        connect(menu.addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-                [this] { ShowHelpTopic("Zepa_Toolbar"); });
-        menu.exec(bar->mapToGlobal(pos));
-    });
-
-    for (const ButtonSpec& spec : kRunButtons) {
-        QAction* action = bar->addAction(QString::fromLatin1(spec.caption));
-        action->setIconText(QString::fromLatin1(spec.caption));  // keeps the "..." of "Build..."
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setToolTip(QString::fromLatin1(spec.hint));
-        action->setEnabled(false);
-    }
-
-    auto* space = new QWidget(bar);
-    space->setObjectName(QStringLiteral("PanelToolBarSpace1"));
-    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(space);
-
-    labelStatus_ = new QLabel(QStringLiteral("off-line"), bar);
-    labelStatus_->setObjectName(QStringLiteral("labelStatus"));
-    labelStatus_->setToolTip(QStringLiteral("off-line"));
-    labelStatus_->setAlignment(Qt::AlignCenter);
-    labelStatus_->setFixedWidth(80);
-    labelStatus_->setAutoFillBackground(true);
-    labelStatus_->setStyleSheet(QStringLiteral("QLabel { background-color: #AA0000; color: white; }"));
-    bar->addWidget(labelStatus_);
-
-    labelEqp_ = new QLabel(bar);
-    labelEqp_->setObjectName(QStringLiteral("labelEqp"));
-    labelEqp_->setToolTip(QStringLiteral("Equipment selected for current project."));
-    labelEqp_->setAlignment(Qt::AlignCenter);
-    labelEqp_->setMinimumWidth(80);
-    bar->addWidget(labelEqp_);
-
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("BtnExit"));
-    exit->setToolTip(QStringLiteral(
-        "Exit ZEPA and save all settings. <Q>, <Alt+X>, <Alt+Q>, <Ctrl+Q> and, of course, also <Alt+F4>"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    stages_->SetEquipment(equipment);
 }
 
-void TMain::CreateStatusBar()
+std::vector<TMDIWindow*> TMain::DebugWindows() const
 {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setSizeGripEnabled(true);
-    for (std::size_t i = 0; i < kPanels.size(); ++i) {
-        auto* panel = new QLabel(QString::fromLatin1(kPanels[i].text), bar);
-        panel->setMinimumWidth(kPanels[i].width);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(panel);
-        statusPanels_[i] = panel;
-    }
-    bar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& pos) {
-        QMenu menu(this);
-        connect(menu.addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-                [this] { ShowHelpTopic("Zepa_Statusbar"); });
-        menu.exec(bar->mapToGlobal(pos));
-    });
+    return {srcCode_, progMem_, console_};
 }
+
+// ---- project ----
 
 bool TMain::StartProject()
 {
+    polling_ = false;
     timerMain_->stop();
     for (;;) {
         LoadOutcome outcome = LoadProject(session_, *this);
@@ -206,7 +138,9 @@ bool TMain::StartProject()
         break;
     }
     UpdateAll();
-    timerMain_->start();
+    polling_ = true;
+    if (pauseDepth_ == 0)
+        timerMain_->start();
     return true;
 }
 
@@ -227,16 +161,198 @@ bool TMain::OpenProjectAfterFailedLoad()
     return true;
 }
 
-void TMain::NotImplemented()
+void TMain::FillViews()
 {
-    ui_.Message(MsgKind::Information, kNotImplemented, MsgButtons::Ok);
+    cursor_.Reset();
+    console_->Naplnit();
+    progMem_->Naplnit();
+    srcCode_->DefineTabs();
+    srcCode_->SelectFirstTab();
+    if (progMem_->State() >= 0)
+        mdi_->setActiveSubWindow(progMem_);
+}
+
+void TMain::InitializeEquipment()
+{
+    PollPause pause(*this);
+    if (session_.ProjectOpen())
+        WriteProjectFile(session_.Project(), session_.ProjectPath(), CollectLayout(), session_.DebugFiles(),
+                         session_.GetClock(), ui_);
+    session_.Console().Add(kSystemInitialization);
+    if (!StartProject())
+        close();
+}
+
+// ---- the poll ----
+
+void TMain::PausePoll()
+{
+    ++pauseDepth_;
+    timerMain_->stop();
+}
+
+void TMain::ResumePoll()
+{
+    if (pauseDepth_ > 0)
+        --pauseDepth_;
+    if (pauseDepth_ == 0 && polling_ && !shutDown_)
+        timerMain_->start();
+}
+
+void TMain::TimerTick()
+{
+    if (session_.Run().animationActive && engine_ && engine_->Offers(DebugCommand::AnimationStep))
+        engine_->Execute(DebugCommand::AnimationStep, Context());
+    GetAndUpdateAll();
+}
+
+void TMain::GetAndUpdateAll()
+{
+    if (engine_)
+        engine_->Poll();
+    UpdateAll();
+}
+
+TargetSnapshot TMain::Target() const
+{
+    // Without an engine nothing is connected: the target is off-line and its cached state is at rest.
+    return engine_ ? engine_->Target() : TargetSnapshot{};
 }
 
 void TMain::UpdateAll()
 {
-    statusPanels_[0]->setText(FromWin1250(ProcessorDisplayName(session_.Project().ProcType)));
+    PollPause pause(*this);
+    const ProcessorDescriptor& processor = session_.Processor();
+    const TargetSnapshot target = Target();
+    const int pc = target.pc & processor.programTop;
+
+    const CursorActions actions =
+        cursor_.Resolve({pc, progMem_->SelectedAddress(), srcCode_->Cursor(), Active()}, session_.Debug(),
+                        processor.programTop);
+    if (actions.movePcMarker && progMem_->State() >= 0)
+        progMem_->Obnovit();
+    if (actions.selectProgramLine >= 0)
+        progMem_->SelectAddress(actions.selectProgramLine);
+    if (actions.refillSource)
+        srcCode_->Naplnit();
+    cursor_.Commit(progMem_->SelectedAddress(), srcCode_->Cursor());
+
     if (console_->State() >= 0)
         console_->Obnovit();
+
+    const QString runHalt = QString::fromLatin1(RunHaltCaption(target.running).c_str());
+    if (btnRunHalt_->text() != runHalt)
+        btnRunHalt_->setText(runHalt);
+    ShowTargetState(target);
+
+    progMem_->SetStatus(ProgramMemoryStatusTexts(session_.Image(), session_.Debug(), processor, target.pc,
+                                                 cursor_.CursorAddress()));
+    const std::array<std::string, kStatusPanels> panels = MainStatusPanels(processor, target);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const QString text = FromWin1250(panels[i]);
+        if (statusPanels_[i]->text() != text)
+            statusPanels_[i]->setText(text);
+    }
+    UpdateProgramDeviceItem();
+
+    if (target.breakDetected && engine_) {
+        if (engine_->Offers(DebugCommand::BreakReport))
+            engine_->Execute(DebugCommand::BreakReport, Context());
+        engine_->ClearBreak();
+    }
+}
+
+void TMain::ShowTargetState(const TargetSnapshot& target)
+{
+    const TargetLabel label = TargetStateLabel(target);
+    if (label == shownLabel_ && !labelStatus_->text().isEmpty())
+        return;
+    shownLabel_ = label;
+    labelStatus_->setText(QString::fromLatin1(label.text.c_str()));
+    labelStatus_->setStyleSheet(StyleFor(label));
+}
+
+void TMain::UpdateProgramDeviceItem()
+{
+    auto* item = findChild<QAction*>(QStringLiteral("MenuToolsProgram"));
+    if (!item)
+        return;
+    const ProjectSettings& project = session_.Project();
+    const GlobalOptions& options = session_.Options();
+    bool trainingBoard = false;
+    switch (project.Equipment) {
+    case EquipmentKind::VxAlpha: trainingBoard = options.AlphaPrgKitUse; break;
+    case EquipmentKind::VxBeta: trainingBoard = options.BetaPrgKitUse; break;
+    case EquipmentKind::VxUsb: trainingBoard = options.VxUsbPrgKitUse; break;
+    default: break;
+    }
+    item->setEnabled(project.Equipment == EquipmentKind::XicdTk ||
+                     (project.ProcType == Proc::PIC16F84A && trainingBoard));
+}
+
+// ---- commands ----
+
+ActiveView TMain::Active() const
+{
+    const QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (active == srcCode_)
+        return ActiveView::SourceCode;
+    if (active == progMem_)
+        return ActiveView::ProgramMemory;
+    return ActiveView::Other;
+}
+
+CommandContext TMain::Context() const
+{
+    return {Active(), cursor_.CursorAddress(), cursor_.CursorHasCode()};
+}
+
+void TMain::Command(DebugCommand command)
+{
+    if (!engine_ || !engine_->Offers(command)) {
+        NotImplemented();
+        return;
+    }
+    if (command == DebugCommand::Animate) {
+        // The animation's notice stays open while the poll steps the target: no pause here.
+        engine_->Execute(command, Context());
+    } else {
+        PollPause pause(*this);
+        engine_->Execute(command, Context());
+    }
+    UpdateAll();
+}
+
+void TMain::RunHalt()
+{
+    const bool running = Target().running;
+    const DebugCommand command = running ? DebugCommand::Halt : DebugCommand::Run;
+    if (engine_ && engine_->Offers(command))
+        btnRunHalt_->setText(QString::fromLatin1(RunHaltCaption(!running).c_str()));
+    Command(command);
+}
+
+void TMain::NotImplemented()
+{
+    PollPause pause(*this);
+    ui_.Message(MsgKind::Information, kNotImplemented, MsgButtons::Ok);
+}
+
+void TMain::MoveCursorToPc()
+{
+    cursor_.SetCursorAddress(Target().pc & session_.Processor().programTop);
+    progMem_->Zobrazit();
+    srcCode_->Naplnit();
+    UpdateAll();
+}
+
+void TMain::ShowStopwatch()
+{
+    // The in-circuit debugger has a monitor instead; the in-circuit debugger on the VX has neither.
+    const EquipmentKind kind = session_.Project().Equipment;
+    if (kind == EquipmentKind::XicdVxAlpha || kind == EquipmentKind::XicdVxBeta)
+        return;
+    NotImplemented();
 }
 
 void TMain::ShowHelpTopic(const std::string& topic)
@@ -247,9 +363,71 @@ void TMain::ShowHelpTopic(const std::string& topic)
         QUrl::fromLocalFile(QString::fromStdString(HelpTopicPath(session_.Dirs().application, topic))));
 }
 
+// ---- windows ----
+
 void TMain::HideDebugWindows()
 {
-    console_->Schovat();
+    for (TMDIWindow* window : DebugWindows())
+        window->Schovat();
+}
+
+void TMain::CloseAllWindows()
+{
+    HideDebugWindows();
+}
+
+void TMain::Arrange()
+{
+    const std::array<std::pair<TMDIWindow*, QRect>, 3> places = {
+        {{srcCode_, kArrangeSource}, {progMem_, kArrangeProgram}, {console_, kArrangeConsole}}};
+    for (const auto& [window, bounds] : places) {
+        if (window->isMaximized() || window->isMinimized()) {
+            const bool hidden = window->State() < 0;
+            window->showNormal();
+            if (hidden)
+                window->hide();
+        }
+        window->setGeometry(bounds);
+    }
+}
+
+void TMain::Tile(bool sideBySide)
+{
+    std::vector<TMDIWindow*> shown;
+    for (TMDIWindow* window : DebugWindows())
+        if (window->State() >= 0)
+            shown.push_back(window);
+    if (shown.empty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int n = static_cast<int>(shown.size());
+    for (int i = 0; i < n; ++i) {
+        TMDIWindow* window = shown[static_cast<std::size_t>(i)];
+        if (window->isMaximized() || window->isMinimized())
+            window->showNormal();
+        if (sideBySide) {
+            const int width = area.width() / n;
+            window->setGeometry(i * width, 0, width, area.height());
+        } else {
+            const int height = area.height() / n;
+            window->setGeometry(0, i * height, area.width(), height);
+        }
+    }
+}
+
+void TMain::TileVertically()
+{
+    Tile(true);
+}
+
+void TMain::TileHorizontally()
+{
+    Tile(false);
+}
+
+void TMain::Cascade()
+{
+    mdi_->cascadeSubWindows();
 }
 
 void TMain::SetMainCaption(const std::string& caption)
@@ -276,13 +454,16 @@ void TMain::ApplyLayout(const WindowLayout& layout)
             resize(main.Width, main.Height);
         }
     }
-    console_->ApplyPlacement(layout[LayoutWindow::Cons]);
+    for (TMDIWindow* window : DebugWindows())
+        window->ApplyPlacement(layout[window->Which()]);
 }
 
 WindowLayout TMain::CollectLayout()
 {
+    // Windows this program does not have yet keep what the layout said.
     WindowLayout layout = appliedLayout_;
-    layout[LayoutWindow::Cons] = console_->CollectPlacement();
+    for (TMDIWindow* window : DebugWindows())
+        layout[window->Which()] = window->CollectPlacement();
 
     WindowPlacement& main = layout[LayoutWindow::Main];
     main.State = isMaximized() ? 2 : 1;
@@ -301,6 +482,7 @@ void TMain::SetEquipmentLabel(const std::string& shortName)
 
 ReducedChoice TMain::ShowReducedChooser()
 {
+    PollPause pause(*this);
     QMessageBox box(this);
     box.setWindowTitle(QStringLiteral("Select action..."));
     box.setText(QStringLiteral("Select action..."));

@@ -1,19 +1,31 @@
 #pragma once
-// The main window: menus, tool bar, status bar and the MDI area holding the debug windows. It shows
-// what the session holds and hands every user action to core.
+// The main window: menus, tool bar, status bar, the MDI area with the debug windows, the key table and
+// the 300 ms poll. Every user action enters here and goes to core: run-control commands through the
+// DebugCommands interface, window commands to the debug windows. After each command and on each tick
+// UpdateAll refreshes the status bar and the open windows from the target's state.
 
 #include "core/session/ProjectShell.h"
+#include "core/views/CursorTracker.h"
+#include "core/views/DebugCommands.h"
+#include "core/views/StatusTexts.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QTimer;
 
 namespace zepa {
+class ProjectBuilder;
+class ProjectLoadStages;
 class Session;
 class Ui;
 }  // namespace zepa
@@ -21,30 +33,68 @@ class Ui;
 namespace zepa::gui {
 
 class TMDIConsole;
+class TMDIProgMem;
+class TMDISrcCode;
+class TMDIWindow;
+class ZepaLoadStages;
 
 class TMain : public QMainWindow, public ProjectShell {
     Q_OBJECT
 
 public:
     static constexpr int kTimerMainInterval = 300;  // ms
-    static constexpr int kStatusPanels = 9;
+    static constexpr int kStatusPanels = kStatusPanelCount;
+    static constexpr int kHelpContext = 100000;
 
     TMain(Session& session, Ui& ui, QWidget* parent = nullptr);
     ~TMain() override;
 
+    // The debug engine the run-control commands go to, and the build used when a project's debug
+    // information cannot be read. Either may be absent: its commands then show the not-implemented notice.
+    void SetDebugCommands(DebugCommands* engine) { engine_ = engine; }
+    void SetProjectBuilder(ProjectBuilder* builder) { builder_ = builder; }
+    ProjectBuilder* Builder() const { return builder_; }
+    // Bringing the equipment up after a project was loaded, and releasing it at the end.
+    void SetEquipmentStages(ProjectLoadStages* equipment);
+
     // Loads the session's current project; when its file cannot be read, follows the user's choice
-    // (open another project, ...). False when the user chose to quit.
+    // (open another project, ...). False when the user chose to quit. Starts the poll.
     bool StartProject();
 
-    // Refreshes the status bar and the visible windows from the session.
+    // Refreshes the status bar, the target-state label and the open windows from the target's state.
     void UpdateAll();
+    // Reads the target's state from the equipment first.
+    void GetAndUpdateAll();
+
+    // The poll stops while a modal dialog or a long operation runs; pauses nest.
+    void PausePoll();
+    void ResumePoll();
+
+    // After the debug information was read: the views filled, program memory in front.
+    void FillViews();
+    // Menu items and windows that the project's kind of equipment has or lacks.
+    void ApplyEquipmentKind();
+
+    // Window menu.
+    void Arrange();
+    void TileVertically();
+    void TileHorizontally();
+    void Cascade();
+    void CloseAllWindows();
 
     void ShowHelpTopic(const std::string& topic);
 
     TMDIConsole* Console() const { return console_; }
+    TMDISrcCode* SrcCode() const { return srcCode_; }
+    TMDIProgMem* ProgMem() const { return progMem_; }
     QMdiArea* MdiArea() const { return mdi_; }
     QLabel* StatusPanel(int index) const { return statusPanels_[static_cast<std::size_t>(index)]; }
     QLabel* EquipmentLabel() const { return labelEqp_; }
+    QLabel* StateLabel() const { return labelStatus_; }
+    QTimer* TimerMain() const { return timerMain_; }
+    const CursorTracker& Cursor() const { return cursor_; }
+    // The debug windows that exist, in the layout's order.
+    std::vector<TMDIWindow*> DebugWindows() const;
 
     // ProjectShell
     void HideDebugWindows() override;
@@ -56,23 +106,62 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // TMainMenus.cpp
     void CreateMenus();
+    QMenu* AddMenu(const char* name, const char* title, int helpContext);
+    QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys,
+                     std::function<void()> action);
+    QAction* AddCommand(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys,
+                        DebugCommand command);
+    // An item whose action is not built yet: it shows the not-implemented notice.
+    QAction* AddMissing(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys);
+    QAction* AddInert(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys, bool hidden);
+    void FillWindowList(QMenu* menu, QAction* listStart);
     void CreateToolBar();
     void CreateStatusBar();
+
+    // TMainKeys.cpp
+    bool HandleKey(QKeyEvent* event);
+    bool HandleMainKey(QKeyEvent* event);
+
+    void Command(DebugCommand command);
+    void RunHalt();
+    void NotImplemented();
+    void InitializeEquipment();
+    void MoveCursorToPc();
+    void ShowStopwatch();
+    void TimerTick();
+    CommandContext Context() const;
+    ActiveView Active() const;
+    TargetSnapshot Target() const;
+    void ShowTargetState(const TargetSnapshot& target);
+    void UpdateProgramDeviceItem();
     void QuitWithoutSaving();
     bool OpenProjectAfterFailedLoad();
-    void NotImplemented();
+    void Tile(bool sideBySide);
 
     Session& session_;
     Ui& ui_;
+    DebugCommands* engine_ = nullptr;
+    ProjectBuilder* builder_ = nullptr;
+    std::unique_ptr<ZepaLoadStages> stages_;
+    CursorTracker cursor_;
+
     QMdiArea* mdi_ = nullptr;
     TMDIConsole* console_ = nullptr;
+    TMDISrcCode* srcCode_ = nullptr;
+    TMDIProgMem* progMem_ = nullptr;
     QLabel* labelStatus_ = nullptr;
     QLabel* labelEqp_ = nullptr;
+    QAction* btnRunHalt_ = nullptr;
     std::array<QLabel*, kStatusPanels> statusPanels_{};
     QTimer* timerMain_ = nullptr;
+    int pauseDepth_ = 0;
+    bool polling_ = false;  // the poll runs once a project is loaded
+    TargetLabel shownLabel_{};
     WindowLayout appliedLayout_{};
     bool shutDown_ = false;
 };

@@ -109,7 +109,9 @@ private slots:
 
         QCOMPARE(window_->EquipmentLabel()->text(), QStringLiteral("DEMO"));
         QCOMPARE(window_->StatusPanel(0)->text(), QStringLiteral("PIC16F84A"));
-        QCOMPARE(window_->StatusPanel(1)->text(), QStringLiteral("PC: 0x????"));
+        // No debug engine is connected: the target is off-line and at rest.
+        QCOMPARE(window_->StatusPanel(1)->text(), QStringLiteral("PC: 0x000"));
+        QCOMPARE(window_->StateLabel()->text(), QStringLiteral("off-line"));
 
         auto* file = window_->findChild<QMenu*>(QStringLiteral("MenuFile"));
         QVERIFY(file);

@@ -13,6 +13,7 @@ Session::Session(Ui& ui, Clock& clock, std::string applicationDirectory, std::st
     dirs_.initialWork = WithTrailingSlash(initialWorkDirectory);
     dirs_.work = dirs_.initialWork;
     processor_ = SelectProcessor(project_.ProcType);
+    image_->Clear(BlankWord(processor_));
 }
 
 std::string Session::GlobalOptionsFile() const

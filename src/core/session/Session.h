@@ -4,6 +4,8 @@
 // tests create as many as they like.
 
 #include "core/device/DeviceParams.h"
+#include "core/image/DebugInfo.h"
+#include "core/image/ProgramImage.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Ui.h"
 #include "core/session/StartupStatus.h"
@@ -11,6 +13,7 @@
 #include "core/settings/ProjectSettings.h"
 #include "core/views/ConsoleLog.h"
 
+#include <memory>
 #include <string>
 
 namespace zepa {
@@ -65,6 +68,11 @@ public:
     const ProcessorDescriptor& Processor() const { return processor_; }
     ConsoleLog& Console() { return console_; }
     const ConsoleLog& Console() const { return console_; }
+    // The loaded program: words, EEPROM and break/trace requests, and what the debug file says about it.
+    ProgramImage& Image() { return *image_; }
+    const ProgramImage& Image() const { return *image_; }
+    DebugInfo& Debug() { return *debug_; }
+    const DebugInfo& Debug() const { return *debug_; }
     // Source files and times of the last debug information, saved with the project.
     DebugFileRecord& DebugFiles() { return debugFiles_; }
 
@@ -93,6 +101,8 @@ private:
     ProjectSettings project_;
     ProcessorDescriptor processor_;
     ConsoleLog console_;
+    std::unique_ptr<ProgramImage> image_ = std::make_unique<ProgramImage>();  // large: kept off the stack
+    std::unique_ptr<DebugInfo> debug_ = std::make_unique<DebugInfo>();
     DebugFileRecord debugFiles_;
     bool projectOpen_ = false;
     ProjectLoadStages* stages_ = nullptr;

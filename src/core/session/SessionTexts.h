@@ -60,3 +60,19 @@ inline constexpr const char* kStartupProblems =
     "Problems during start-up occured. Please, carefully read console window and the error messages.";
 
 }  // namespace zepa::texts
+
+// Reading the debug information while a project is loaded; every failure is followed by a build.
+namespace zepa::texts {
+
+inline constexpr const char* kCodNotFound = "Warning: COD file not found!\r\n => Going to assemble source file(s).";
+inline constexpr const char* kCodBlockRead = "Error2: Error in BlockRead (size <> 512)!";
+inline constexpr const char* kCodTooManySources = "Error3: Too many source files specified!";
+inline constexpr const char* kCodLineTable = "Error6: Error during assignment location in code mem to src file line!";
+inline constexpr const char* kCodUnsupportedProcessor =
+    "ERROR: Unsupported processor type!\r\rPIC16F84A will be used, but you need to specify\r"
+    "the proper type either in source code or using Project -> Edit.";
+inline constexpr const char* kCodTooShort = "Error8: Invalid COD file (size < 512 B).";
+inline constexpr const char* kReassembling = "\r\rReassembling source files.";
+inline constexpr const char* kUseCodNotSuccessful = "UseCOD not successful:\r";
+
+}  // namespace zepa::texts

@@ -1,0 +1,500 @@
+// The main window on the example project, assembled with gpasm at test time: the source code and
+// program memory windows, the menus, the status bar driven by a scripted debug engine, the poll around
+// modal dialogs, and the window layout saved and restored.
+
+#include "core/platform/ScriptedUi.h"
+#include "core/session/Session.h"
+#include "core/session/StartUp.h"
+#include "core/views/DebugCommands.h"
+#include "gui/ColorTagList.h"
+#include "gui/QtUi.h"
+#include "gui/TMDIConsole.h"
+#include "gui/TMDIProgMem.h"
+#include "gui/TMDISrcCode.h"
+#include "gui/TMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace zepa::gui {
+
+namespace {
+
+// A debug engine that does what the test tells it: a step moves the PC by one, run and halt set the
+// running flag. Every command is recorded.
+class ScriptedEngine final : public DebugCommands {
+public:
+    bool Offers(DebugCommand) const override { return true; }
+    void Execute(DebugCommand command, const CommandContext& context) override
+    {
+        executed.push_back(command);
+        contexts.push_back(context);
+        switch (command) {
+        case DebugCommand::Step:
+        case DebugCommand::AsmStep: ++target.pc; break;
+        case DebugCommand::Run: target.running = true; break;
+        case DebugCommand::Halt: target.running = false; break;
+        default: break;
+        }
+    }
+    void Poll() override { ++polls; }
+    TargetSnapshot Target() const override { return target; }
+    void ClearBreak() override { target.breakDetected = false; }
+
+    TargetSnapshot target;
+    std::vector<DebugCommand> executed;
+    std::vector<CommandContext> contexts;
+    int polls = 0;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void ReplaceKey(std::string& ini, const std::string& key, const std::string& value)
+{
+    const std::size_t at = ini.find("\n" + key + "=");
+    QVERIFY2(at != std::string::npos, key.c_str());
+    const std::size_t end = ini.find('\n', at + 1);
+    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
+}
+
+struct ItemSpec {
+    const char* name;
+    const char* text;
+    QKeySequence keys;
+    bool enabled;
+    bool visible;
+};
+
+}  // namespace
+
+class ViewWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::string root_, app_, work_;
+    std::unique_ptr<ScriptedUi> scripted_;
+    std::unique_ptr<QtUi> qtUi_;
+    std::unique_ptr<FakeClock> clock_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<TMain> window_;
+    ScriptedEngine engine_;
+
+    // The shipped example project, assembled into the work directory. `edit` changes its project file.
+    void MakeExample(const std::function<void(std::string&)>& edit = nullptr)
+    {
+        const std::string examples = std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/";
+        std::string project = ReadFile(examples + "Example.ZPP");
+        if (edit)
+            edit(project);
+        WriteFile(work_ + "Example.ZPP", project);
+        WriteFile(work_ + "Example.ASM", ReadFile(examples + "Example.ASM"));
+        const std::string command = "cd '" + work_ + "' && gpasm -q Example.ASM > gpasm.log 2>&1";
+        QCOMPARE(std::system(command.c_str()), 0);
+    }
+
+    void Start(Ui& ui)
+    {
+        session_ = std::make_unique<Session>(ui, *clock_, app_, work_, 1280);
+        LoadGlobalOptionsAtStart(*session_);
+        CheckHelpFile(*session_);
+        window_ = std::make_unique<TMain>(*session_, ui);
+        window_->SetDebugCommands(&engine_);
+        WriteBanner(*session_);
+        QCOMPARE(SelectStartProject(*session_, {"Example"}), StartupResult::Continue);
+        window_->show();
+        QVERIFY(window_->StartProject());
+    }
+
+    void Start() { Start(*scripted_); }
+
+    QAction* Item(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    QString PanelText(int index) const { return window_->StatusPanel(index)->text(); }
+
+    // The line of an address in the program memory window as it reads on screen.
+    QString ProgramLine(int address) const { return window_->ProgMem()->List()->DisplayText(address); }
+
+private slots:
+    void init()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zepa-views-gui-XXXXXX").string();
+        QVERIFY(::mkdtemp(pattern.data()) != nullptr);
+        root_ = std::filesystem::canonical(pattern).string() + "/";
+        app_ = root_ + "app/";
+        work_ = root_ + "work/";
+        WriteFile(app_ + "Info/Help/Index.htm", "<html></html>");
+        scripted_ = std::make_unique<ScriptedUi>();
+        qtUi_ = std::make_unique<QtUi>();
+        clock_ = std::make_unique<FakeClock>(5000);
+        engine_ = ScriptedEngine{};
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        session_.reset();
+        std::error_code ignored;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    void ExampleShowsSourceAndProgramMemory()
+    {
+        MakeExample();
+        Start();
+        QVERIFY(scripted_->Messages().empty());
+
+        TMDIProgMem* program = window_->ProgMem();
+        QVERIFY(program->isVisible());
+        QCOMPARE(program->List()->LineCount(), 1024);  // PIC16F84A
+        QVERIFY(ProgramLine(0).startsWith(QStringLiteral("0000:   T =>         goto    start")));
+        QVERIFY(ProgramLine(1).contains(QStringLiteral("*** Unused program memory location. ***")));
+        QVERIFY(ProgramLine(4).startsWith(QStringLiteral("0004:   T            retfie")));
+        QCOMPARE(program->SelectedAddress(), 0);
+        QCOMPARE(program->StatusPanel(0)->text(), QStringLiteral("PC: 0x0000"));
+        QCOMPARE(program->StatusPanel(1)->text(), QStringLiteral("DisAsm: goto    0x005"));
+        QCOMPARE(program->StatusPanel(3)->text(), QStringLiteral("File: Example.ASM"));
+
+        TMDISrcCode* source = window_->SrcCode();
+        QVERIFY(source->isVisible());
+        QTabBar* tabs = source->Tabs();
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Example.ASM"));
+        QCOMPARE(tabs->tabText(1).toLower(), QStringLiteral("p16f84a.inc"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("?"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(source->windowTitle(), QString::fromStdString("Source Code: " + work_ + "Example.ASM"));
+        const int line = source->List()->CurrentRow();
+        QVERIFY(source->List()->DisplayText(line).contains(QStringLiteral("goto    start")));
+        QCOMPARE(QString::fromStdString(source->List()->Lines()[std::size_t(line)].substr(0, 11)),
+                 QStringLiteral("<c:$0000CC>"));  // the PC line
+        QCOMPARE(PanelText(0), QStringLiteral("PIC16F84A"));
+    }
+
+    void MenusShortcutsAndStates()
+    {
+        MakeExample();
+        Start();
+        const ItemSpec items[] = {
+            {"MenuFileOpen", "&Open Project", QKeySequence(Qt::CTRL | Qt::Key_O), true, true},
+            {"MenuFileQuit", "&Quit without saving", QKeySequence(Qt::SHIFT | Qt::Key_Q), true, true},
+            {"MenuFileExit", "E&xit and save enviroment", QKeySequence(Qt::Key_Q), true, true},
+            {"MenuProjectReopen", "&Reopen Project", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_R), false, true},
+            {"MenuProjectCopy", "&Copy", QKeySequence(), false, true},
+            {"MenuProjectUndelete", "&Undelete", QKeySequence(), false, true},
+            {"MenuProjectBuild", "&Build", QKeySequence(Qt::Key_F10), true, true},
+            {"MenuEditRegisters", "&Registers", QKeySequence(), false, false},
+            {"MenuEditW", "&W Register", QKeySequence(), true, true},
+            {"MenuEditPrescaler", "&Prescaler", QKeySequence(), true, true},
+            {"MenuEditSource", "&Source Code", QKeySequence(Qt::Key_F12), true, true},
+            {"MenuEditGotoSource", "&Goto Current Source Location", QKeySequence(Qt::Key_F11), true, true},
+            {"MenuSearchFind", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F), false, true},
+            {"MenuSearchNext", "Find &Next", QKeySequence(Qt::Key_F3), false, true},
+            {"MenuViewSource", "&Source Code", QKeySequence(Qt::Key_1), true, true},
+            {"MenuViewProgram", "&Program Memory", QKeySequence(Qt::Key_2), true, true},
+            {"MenuViewStopwatch", "Stopwatc&h", QKeySequence(Qt::Key_9), true, true},
+            {"MenuViewConsole", "C&onsole", QKeySequence(Qt::Key_C), true, true},
+            {"MenuViewBuildResults", "&Build Results", QKeySequence(Qt::Key_U), true, true},
+            {"MenuRunRun", "&Run", QKeySequence(Qt::Key_F9), true, true},
+            {"MenuRunGo", "&Go from Reset", QKeySequence(Qt::Key_G), true, true},
+            {"MenuRunCursor", "Goto &Cursor", QKeySequence(Qt::Key_F4), true, true},
+            {"MenuRunHalt", "&Halt (Stop)", QKeySequence(Qt::Key_F5), true, true},
+            {"MenuRunReset", "R&eset", QKeySequence(Qt::Key_F6), true, true},
+            {"MenuRunStep", "&Single Step", QKeySequence(Qt::Key_F7), true, true},
+            {"MenuRunAsmStep", "Single &ASM Step", QKeySequence(Qt::ALT | Qt::Key_F7), true, true},
+            {"MenuRunStepOver", "Step &Over", QKeySequence(Qt::Key_F8), true, true},
+            {"MenuRunStepOut", "Step O&ut", QKeySequence(Qt::ALT | Qt::Key_F8), true, true},
+            {"MenuDebugBreak", "Toggle current address &Break", QKeySequence(Qt::Key_B), true, true},
+            {"MenuDebugClearBreaks", "&Clear All Code Break Requests", QKeySequence(Qt::CTRL | Qt::Key_B), true,
+             true},
+            {"MenuDebugCodeBreaks", "Co&de Breaks", QKeySequence(Qt::ALT | Qt::Key_B), false, true},
+            {"MenuDebugCursorToPc", "&Move Cursor to PC Position", QKeySequence(Qt::ALT | Qt::Key_Home), true, true},
+            {"MenuToolsClearStopwatch", "Clear &Stopwatch (#1 && #2)", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S),
+             true, true},
+            {"MenuToolsInitialize", "&Initialize Equipment", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_I), true,
+             true},
+            {"MenuToolsProgram", "&Program Target Device", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P), false,
+             true},
+            {"MenuToolsLogan", "&Logic Analyzer", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_L), false, false},
+            {"MenuOptionsDisplay", "&Display", QKeySequence(Qt::SHIFT | Qt::Key_D), true, true},
+            {"MenuWindowsLoadDefault", "&Load Default Layout", QKeySequence(), false, false},
+            {"MenuWindowsCloseAll", "Close &All Windows", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_W), true, true},
+            {"MenuHelpKeyboard", "&Keyboard Shortcuts", QKeySequence(Qt::CTRL | Qt::Key_K), true, true},
+        };
+        for (const ItemSpec& spec : items) {
+            QAction* item = Item(spec.name);
+            QVERIFY2(item, spec.name);
+            QCOMPARE(item->text(), QString::fromLatin1(spec.text));
+            QCOMPARE(item->shortcut(), spec.keys);
+            QVERIFY2(item->isEnabled() == spec.enabled, spec.name);
+            QVERIFY2(item->isVisible() == spec.visible, spec.name);
+        }
+        const std::pair<const char*, int> menus[] = {
+            {"MenuFile", 200000}, {"MenuProject", 201000}, {"MenuEdit", 202000}, {"MenuSearch", 203000},
+            {"MenuView", 204000}, {"MenuRun", 205000}, {"MenuDebug", 206000}, {"MenuTools", 207000},
+            {"MenuOptions", 208000}, {"MenuWindows", 209000}, {"MenuHelp", 210000},
+        };
+        for (const auto& [name, context] : menus) {
+            auto* menu = window_->findChild<QMenu*>(QString::fromLatin1(name));
+            QVERIFY2(menu, name);
+            QCOMPARE(menu->property("helpContext").toInt(), context);
+        }
+        QCOMPARE(window_->property("helpContext").toInt(), 100000);
+    }
+
+    void MissingActionsShowTheNotice()
+    {
+        MakeExample();
+        Start();
+        Item("MenuViewData")->trigger();
+        Item("MenuViewStopwatch")->trigger();
+        const auto notices = scripted_->MessageTexts(MsgKind::Information);
+        QCOMPARE(notices.size(), std::size_t(2));
+        QVERIFY(notices[0].rfind("Function is not implemented yet. Please wait.\r", 0) == 0);
+
+        // Without an engine the run commands show it too, and the target is off-line.
+        window_->SetDebugCommands(nullptr);
+        Item("MenuRunStep")->trigger();
+        QCOMPARE(scripted_->MessageTexts(MsgKind::Information).size(), std::size_t(3));
+        QCOMPARE(window_->StateLabel()->text(), QStringLiteral("off-line"));
+    }
+
+    void CommandsMoveThePcThroughTheWindows()
+    {
+        MakeExample();
+        Start();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        TMDIProgMem* program = window_->ProgMem();
+        program->Zobrazit();
+
+        QTest::keyClick(program->List(), Qt::Key_F7);  // Single Step: a menu shortcut
+        QCOMPARE(engine_.executed.back(), DebugCommand::Step);
+        QCOMPARE(engine_.contexts.back().active, ActiveView::ProgramMemory);
+        QCOMPARE(PanelText(1), QStringLiteral("PC: 0x001"));
+        QVERIFY(ProgramLine(1).startsWith(QStringLiteral("0001:   T =>")));
+        QVERIFY(ProgramLine(0).startsWith(QStringLiteral("0000:   T   ")));
+        QCOMPARE(program->SelectedAddress(), 1);
+
+        QTest::keyClick(program->List(), Qt::Key_Return);  // Enter in the window steps
+        QCOMPARE(engine_.executed.back(), DebugCommand::Step);
+        QCOMPARE(PanelText(1), QStringLiteral("PC: 0x002"));
+
+        QTest::keyClick(program->List(), Qt::Key_X);  // a key of the table: Run
+        QCOMPARE(engine_.executed.back(), DebugCommand::Run);
+        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
+        QTest::keyClick(program->List(), Qt::Key_Space);  // Halt
+        QCOMPARE(engine_.executed.back(), DebugCommand::Halt);
+        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Run"));
+
+        Item("BtnRunHalt")->trigger();
+        QCOMPARE(engine_.executed.back(), DebugCommand::Run);
+        Item("BtnRunHalt")->trigger();
+        QCOMPARE(engine_.executed.back(), DebugCommand::Halt);
+
+        const QRect rect = program->List()->visualRect(program->List()->Model()->index(2));
+        QTest::mousePress(program->List()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseRelease(program->List()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(program->List()->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(engine_.executed.back(), DebugCommand::GotoSourceLocation);
+
+        // The PC goes to the interrupt vector: the source window follows it and marks its line.
+        engine_.target.pc = 4;
+        window_->UpdateAll();
+        TMDISrcCode* source = window_->SrcCode();
+        const int row = source->List()->CurrentRow();
+        QVERIFY(source->List()->DisplayText(row).contains(QStringLiteral("retfie")));
+        QCOMPARE(QString::fromStdString(source->List()->Lines()[std::size_t(row)].substr(0, 11)),
+                 QStringLiteral("<c:$0000CC>"));
+    }
+
+    void SelectingASourceLineMovesTheCursorAddress()
+    {
+        MakeExample();
+        Start();
+        TMDISrcCode* source = window_->SrcCode();
+        source->Zobrazit();
+        ColorTagList* list = source->List();
+        int retfie = -1;
+        for (int row = 0; row < list->LineCount() && retfie < 0; ++row)
+            if (list->DisplayText(row).trimmed().startsWith(QStringLiteral("retfie")))
+                retfie = row;
+        QVERIFY(retfie >= 0);
+        list->SelectRow(retfie);
+        window_->UpdateAll();
+        QCOMPARE(window_->Cursor().CursorAddress(), 4);
+        QVERIFY(window_->Cursor().CursorHasCode());
+        QCOMPARE(window_->ProgMem()->SelectedAddress(), 4);
+
+        Item("MenuRunCursor")->trigger();
+        QCOMPARE(engine_.contexts.back().active, ActiveView::SourceCode);
+        QCOMPARE(engine_.contexts.back().cursorAddress, 4);
+
+        Item("MenuDebugCursorToPc")->trigger();
+        QCOMPARE(window_->Cursor().CursorAddress(), 0);
+        QCOMPARE(window_->ProgMem()->SelectedAddress(), 0);
+        QCOMPARE(window_->MdiArea()->activeSubWindow(), window_->ProgMem());
+    }
+
+    void StatusBarAndTargetLabelFollowTheTarget()
+    {
+        MakeExample();
+        Start();
+        engine_.target.hardwareEnabled = true;
+        engine_.target.equipmentStatus = 0x06;  // halted at a break
+        engine_.target.pc = 0x1405;             // above the program top of a PIC16F84A
+        engine_.target.w = 0xA5;
+        engine_.target.status = 0x05;
+        engine_.target.frequency = 4000000;
+        engine_.target.cycles = 77;
+        window_->GetAndUpdateAll();
+        QVERIFY(engine_.polls > 0);
+        QCOMPARE(PanelText(1), QStringLiteral("PC: 0x1405"));
+        QCOMPARE(window_->ProgMem()->StatusPanel(0)->text(), QStringLiteral("PC: 0x0005"));
+        QCOMPARE(PanelText(2), QStringLiteral("W: 0xA5"));
+        QCOMPARE(PanelText(3), QStringLiteral("Z: 1 Cy: 1"));
+        QCOMPARE(PanelText(5), QStringLiteral("Bnk: 0"));
+        QCOMPARE(PanelText(6), QStringLiteral("Frq: 4 000 000 Hz"));
+        QCOMPARE(PanelText(7), QStringLiteral("TrcOfl:0"));
+        QCOMPARE(PanelText(8), QStringLiteral("Cyc1: 77     "));
+        QCOMPARE(window_->StateLabel()->text(), QStringLiteral("BREAK!"));
+        QVERIFY(window_->StateLabel()->styleSheet().contains(QStringLiteral("#ff0000")));
+        QVERIFY(ProgramLine(5).startsWith(QStringLiteral("0005:   T =>")));
+
+        engine_.target.breakDetected = true;
+        window_->UpdateAll();
+        QCOMPARE(engine_.executed.back(), DebugCommand::BreakReport);
+        QVERIFY(!engine_.target.breakDetected);
+    }
+
+    void StatusBarHoldsStillWhileAModalDialogIsOpen()
+    {
+        MakeExample();
+        Start(*qtUi_);
+        qtUi_->SetParentWindow(window_.get());
+        QVERIFY(window_->TimerMain()->isActive());
+        QCOMPARE(PanelText(1), QStringLiteral("PC: 0x000"));
+
+        bool seen = false;
+        QTimer::singleShot(0, this, [this, &seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QVERIFY(!window_->TimerMain()->isActive());
+            engine_.target.pc = 0x123;
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            QCOMPARE(PanelText(1), QStringLiteral("PC: 0x000"));
+            seen = true;
+            box->accept();
+        });
+        Item("MenuViewEeprom")->trigger();  // not built yet: its notice is a modal box
+        QVERIFY(seen);
+        QVERIFY(window_->TimerMain()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(PanelText(1), QStringLiteral("PC: 0x123"), 5000);
+    }
+
+    void LayoutIsSavedAndRestored()
+    {
+        MakeExample();
+        Start();
+        TMDISrcCode* source = window_->SrcCode();
+        source->setGeometry(10, 20, 500, 300);
+        source->showMaximized();
+        QVERIFY(source->isMaximized());
+        window_->Console()->Zobrazit();
+        QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(window_->Console()->HandleKey(&ctrlW));
+        QCOMPARE(window_->Console()->State(), -1);
+        window_->close();
+
+        ProjectSettings saved;
+        QCOMPARE(ReadProjectFile(saved, work_ + "Example"), ProjectFileResult::Read);
+        QCOMPARE(saved.Layout[LayoutWindow::Srce], (WindowPlacement{10, 20, 500, 300, 1}));
+        QCOMPARE(saved.Layout[LayoutWindow::Cons].State, -1);
+        QCOMPARE(saved.Layout[LayoutWindow::Prog].State, 1);
+        QCOMPARE(saved.Layout[LayoutWindow::Wtch].State, 1);  // a window not built yet keeps its entry
+
+        window_.reset();
+        session_.reset();
+        Start();
+        QVERIFY(!window_->SrcCode()->isMaximized());
+        QCOMPARE(window_->SrcCode()->geometry(), QRect(10, 20, 500, 300));
+        QVERIFY(window_->SrcCode()->isVisible());
+        QVERIFY(!window_->Console()->isVisible());
+        QCOMPARE(window_->Console()->State(), -1);
+    }
+
+    void WindowMenuArrangesAndHides()
+    {
+        MakeExample();
+        Start();
+        window_->resize(1000, 720);
+        Item("MenuWindowsArrange")->trigger();
+        QCOMPARE(window_->SrcCode()->geometry(), QRect(0, 0, 730, 250));
+        QCOMPARE(window_->ProgMem()->geometry(), QRect(0, 250, 360, 200));
+        QCOMPARE(window_->Console()->geometry(), QRect(480, 500, 500, 100));
+
+        Item("MenuWindowsTileVertical")->trigger();
+        QCOMPARE(window_->SrcCode()->geometry().top(), 0);
+        QCOMPARE(window_->ProgMem()->geometry().top(), 0);
+        QVERIFY(window_->ProgMem()->geometry().left() >= window_->SrcCode()->geometry().right());
+
+        Item("MenuWindowsCloseAll")->trigger();
+        for (TMDIWindow* w : window_->DebugWindows()) {
+            QVERIFY(!w->isVisible());
+            QCOMPARE(w->State(), -1);
+        }
+        Item("MenuViewProgram")->trigger();
+        QVERIFY(window_->ProgMem()->isVisible());
+        QCOMPARE(window_->ProgMem()->List()->LineCount(), 1024);
+    }
+
+    void InCircuitDebuggerRenamesItsMenuItems()
+    {
+        MakeExample([](std::string& project) { ReplaceKey(project, "Equipment", "0x00000001"); });
+        Start();
+        QCOMPARE(Item("MenuViewStopwatch")->text(), QStringLiteral("&Monitor"));
+        QCOMPARE(Item("MenuDebugClearBreaks")->text(), QStringLiteral("&Clear Code Break Request"));
+        QVERIFY(!Item("MenuDebugNewPc")->isEnabled());
+        QVERIFY(!Item("MenuEditPrescaler")->isEnabled());
+        QVERIFY(Item("MenuToolsProgram")->isEnabled());
+    }
+
+    void MissingDebugFileIsReported()
+    {
+        MakeExample();
+        std::filesystem::remove(work_ + "Example.cod");
+        Start();
+        QVERIFY(scripted_->MessageTexts(MsgKind::Warning).empty());  // a missing file is only logged
+        QVERIFY(window_->Console()->Text().contains(QStringLiteral("Warning: COD file not found!")));
+        QCOMPARE(window_->SrcCode()->Tabs()->count(), 1);  // only "?"
+        QVERIFY(ProgramLine(0).contains(QStringLiteral("*** Unused program memory location. ***")));
+    }
+};
+
+}  // namespace zepa::gui
+
+QTEST_MAIN(zepa::gui::ViewWindowsTest)
+#include "ViewWindowsTest.moc"
