@@ -1,0 +1,101 @@
+#include "core/settings/LanguageTool.h"
+
+#include "core/platform/Paths.h"
+#include "core/settings/BuildOptionTexts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace zepa {
+
+namespace t = build_option_texts;
+
+std::vector<std::string> LanguageToolSuiteNames()
+{
+    return {t::kSuiteUser, t::kSuitePiccLite, t::kSuitePicc, t::kSuiteObjectAsm};
+}
+
+void StoreControlFileLines(ProjectSettings& settings, const std::vector<std::string>& lines)
+{
+    settings.BldLngLineNum = -1;
+    for (int i = 0; i < kBldLngLinesMax; ++i) {
+        settings.BldLngLines[i] = i < static_cast<int>(lines.size()) ? lines[i] : std::string();
+        if (!settings.BldLngLines[i].empty())
+            settings.BldLngLineNum = i;
+    }
+}
+
+bool WriteControlFile(ProjectSettings& settings, const std::string& baseDirectory)
+{
+    if (settings.BldLngLineNum < 0)
+        return false;
+    settings.BldLngLineNum = std::min(settings.BldLngLineNum, kBldLngLinesMax - 1);
+    if (settings.BldLngCtrlFile.empty())
+        return false;
+    const std::string path = settings.BldLngCtrlFile.front() == '/'
+                                 ? settings.BldLngCtrlFile
+                                 : FullPath(settings.BldLngCtrlFile, baseDirectory);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file)
+        return false;
+    bool ok = true;
+    for (int i = 0; i <= settings.BldLngLineNum; ++i) {
+        const std::string line = settings.BldLngLines[i] + "\r\n";
+        ok = ok && std::fwrite(line.data(), 1, line.size(), file.get()) == line.size();
+    }
+    return std::fclose(file.release()) == 0 && ok;
+}
+
+namespace {
+
+std::string HiTechCommandLine(const std::string& processorName, const std::string& name)
+{
+    return "-" + processorName + " -ASMLIST -CR" + name + ".XRF -E" + name + ".ERR -G " + name + ".C";
+}
+
+}  // namespace
+
+LanguageToolPreset LanguageToolDefaults(int suite, const std::string& processorName,
+                                        const std::string& projectDirectory, const std::string& projectName)
+{
+    LanguageToolPreset preset;
+    switch (suite) {
+    case static_cast<int>(LanguageToolSuite::UserSettings):
+        preset.outcome = LanguageToolPreset::Outcome::EnterManually;
+        preset.message = t::kEnterManually;
+        break;
+    case static_cast<int>(LanguageToolSuite::PiccLite):
+    case static_cast<int>(LanguageToolSuite::Picc):
+        preset.executable = suite == static_cast<int>(LanguageToolSuite::PiccLite) ? t::kPiccLiteExecutable
+                                                                                   : t::kPiccExecutable;
+        preset.commandLine = HiTechCommandLine(processorName, projectName);
+        break;
+    case static_cast<int>(LanguageToolSuite::ObjectAssembler): {
+        const std::string batch = projectDirectory + projectName + t::kBuildBatchSuffix;
+        preset.executable = batch;
+        preset.controlFile = batch;
+        preset.commandLine = std::string();
+        preset.useControlFile = true;
+        preset.controlLines = std::vector<std::string>{
+            "@echo off",
+            "REM This is an example of object assembler build batch file.",
+            "REM MPASMWIN and MPLINK must be in environment PATH.",
+            "REM The linker file (e.g. 16F84A.LKR) must be made accessible for MPLINK.",
+            "",
+            "MPASMWIN /o /p" + processorName + " /q " + projectName + ".ASM",
+            "MPASMWIN /o /p" + processorName + " /q OtherFile.ASM",
+            "MPLINK " + processorName + ".LKR " + projectName + ".O OtherFile.O /o" + projectName + ".OUT",
+            "cls",
+        };
+        break;
+    }
+    default:
+        preset.outcome = LanguageToolPreset::Outcome::InvalidSelection;
+        preset.message = t::kInvalidSelection;
+        break;
+    }
+    return preset;
+}
+
+}  // namespace zepa
