@@ -5,6 +5,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/platform/PortIo.h"
+#include "sim/lpt/PortIoHandle.h"
 #include "sim/lpt/VirtualLptBus.h"
 #include "sim/vx/VxBox.h"
 
@@ -27,6 +28,8 @@ public:
 
     // The port I/O backend to hand to the program.
     zepa::PortIo& Port() { return bus_; }
+    // A new handle on the same ports, for a driver layer that opens and closes its port driver.
+    std::unique_ptr<zepa::PortIo> OpenHandle() { return std::make_unique<PortIoHandle>(bus_); }
     VirtualLptBus& Bus() { return bus_; }
 
     VxBox& Alpha() { return alpha_; }

@@ -1,6 +1,7 @@
 // The virtual parallel port as the port I/O layer sees it: single bytes and the driver's batch
 // requests.
 
+#include "sim/lpt/PortIoHandle.h"
 #include "sim/lpt/VirtualLptBus.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,24 @@ TEST(VirtualLptBus, RefusedBatchesRunNothing)
     std::vector<uint8_t> reply;
     EXPECT_TRUE(bus.Batch(longest.data(), longest.size(), reply));
     EXPECT_EQ(reply.size(), 253u);
+}
+
+TEST(VirtualLptBus, HandlesReachTheSamePortsAndOutliveNothing)
+{
+    VirtualLptBus bus;
+    Recorder dev;
+    bus.Plug(0x278, &dev);
+    {
+        PortIoHandle handle(bus);
+        handle.Write(0x278, 0x33);
+        EXPECT_EQ(handle.Read(0x278), 0x33);
+        EXPECT_EQ(handle.DriverVersion(), kVirtualDriverVersion);
+        const auto req = Request(0x278, {0x11});
+        std::vector<uint8_t> reply;
+        EXPECT_TRUE(handle.Batch(req.data(), req.size(), reply));
+        EXPECT_EQ(reply.size(), 1u);
+    }
+    // Closing a handle leaves the ports as they are.
+    EXPECT_EQ(bus.Read(0x278), 0x33);
+    EXPECT_EQ(dev.data_.back(), 0x33);
 }
