@@ -438,6 +438,9 @@ void TMain::SetMainCaption(const std::string& caption)
 void TMain::ApplyLayout(const WindowLayout& layout)
 {
     appliedLayout_ = layout;
+    // Only the in-circuit debugger has a monitor; on other equipment it stays closed whatever was saved.
+    if (session_.Project().Equipment != EquipmentKind::XicdTk)
+        appliedLayout_[LayoutWindow::Moni].State = kWindowClosed;
     const WindowPlacement& main = layout[LayoutWindow::Main];
     if (main.State == 2) {
         showMaximized();

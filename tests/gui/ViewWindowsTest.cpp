@@ -435,6 +435,7 @@ private slots:
         QCOMPARE(saved.Layout[LayoutWindow::Cons].State, -1);
         QCOMPARE(saved.Layout[LayoutWindow::Prog].State, 1);
         QCOMPARE(saved.Layout[LayoutWindow::Wtch].State, 1);  // a window not built yet keeps its entry
+        QCOMPARE(saved.Layout[LayoutWindow::Wtch].Width, 380);
 
         window_.reset();
         session_.reset();
@@ -469,6 +470,16 @@ private slots:
         Item("MenuViewProgram")->trigger();
         QVERIFY(window_->ProgMem()->isVisible());
         QCOMPARE(window_->ProgMem()->List()->LineCount(), 1024);
+    }
+
+    void MonitorStaysClosedWithoutTheInCircuitDebugger()
+    {
+        MakeExample([](std::string& project) { ReplaceKey(project, "MoniState", "1"); });
+        Start();
+        window_->close();
+        ProjectSettings saved;
+        QCOMPARE(ReadProjectFile(saved, work_ + "Example"), ProjectFileResult::Read);
+        QCOMPARE(saved.Layout[LayoutWindow::Moni].State, -1);
     }
 
     void InCircuitDebuggerRenamesItsMenuItems()
