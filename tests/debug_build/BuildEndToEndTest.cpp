@@ -154,6 +154,19 @@ TEST(BuildEndToEndTest, AssemblyErrorShowsTheErrorsPageAndKeepsTheOldProgram)
     EXPECT_EQ(pages[1].text, errorFile);
 }
 
+TEST(BuildEndToEndTest, LowerCaseSourceNameIsAssembled)
+{
+    TempDir dir;
+    dir.Write("blink.asm", kSmallProgram);
+    BuildBench bench(dir.Path(), "blink");
+    PosixProcess process;
+    const BuildOutcome outcome = bench.Run(process);
+    EXPECT_EQ(outcome.cod, CodResult::Read);
+    EXPECT_EQ(outcome.commandLine, std::string(ZEPA_APP_DIR) + "Asm/MPASMWIN blink.asm  /X+ /C-  /Q /P16F84A");
+    EXPECT_TRUE(Exists(dir.Path() + "blink.COD"));
+    EXPECT_EQ(bench.info->sourceFiles[0].name, "blink.asm");
+}
+
 TEST(BuildEndToEndTest, MissingAssemblerIsReportedWithoutWaiting)
 {
     TempDir dir;

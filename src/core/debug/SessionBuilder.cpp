@@ -1,0 +1,33 @@
+#include "core/debug/SessionBuilder.h"
+
+#include "core/session/Session.h"
+
+namespace zepa {
+
+void SessionBuilder::BuildProject(Session& session)
+{
+    BuildContext context{session.Dirs().application,
+                         session.Dirs().project,
+                         session.Dirs().projectName,
+                         session.Project(),
+                         session.Processor(),
+                         session.Image(),
+                         session.Debug(),
+                         session.Console(),
+                         session.GetUi(),
+                         session.GetClock(),
+                         process_,
+                         host_,
+                         debugInfoValid_};
+    last_ = Build(context);
+    if (last_.cod != CodResult::Read)
+        return;
+    // The project file keeps the sources and times of the debug information in use.
+    const DebugInfo& info = session.Debug();
+    DebugFileRecord& record = session.DebugFiles();
+    record.TimeCOD = info.codFileTime;
+    for (int i = 0; i < kSourceFiles && i < kDebugSourceFiles; ++i)
+        record.Sources[i] = SourceFileStamp{info.sourceFiles[i].name, info.sourceFiles[i].fileTime};
+}
+
+}  // namespace zepa

@@ -1,0 +1,30 @@
+#pragma once
+// The build as the running environment calls it: when a project's debug file cannot be used, from
+// Project -> Build, and from the external editor link. It builds from the session's project and fills
+// the session's program image and debug information.
+
+#include "core/debug/Build.h"
+#include "core/session/ProjectBuilder.h"
+
+namespace zepa {
+
+class Session;
+
+class SessionBuilder final : public ProjectBuilder {
+public:
+    SessionBuilder(Process& process, BuildHost& host) : process_(process), host_(host) {}
+
+    void BuildProject(Session& session) override;
+
+    // False from the start of a build until a debug file was read without error.
+    bool DebugInfoValid() const { return debugInfoValid_; }
+    const BuildOutcome& LastOutcome() const { return last_; }
+
+private:
+    Process& process_;
+    BuildHost& host_;
+    bool debugInfoValid_ = false;
+    BuildOutcome last_;
+};
+
+}  // namespace zepa
