@@ -55,7 +55,7 @@ struct BuildOutcome {
     BuildEnd end = BuildEnd::UnknownProjectType;
     std::string commandLine;           // empty when nothing was run
     std::optional<int> exitCode;       // of the program run
-    std::optional<int> errorFile;      // ASM: the error-file class; COD: the error file's size (-1 missing)
+    std::optional<int> errorFile;      // ASM: the error-file class; COD: -1 missing, 0 empty, 1 with content
     std::optional<CodResult> cod;      // result of reading the debug file
 };
 
