@@ -105,6 +105,9 @@ TMain::TMain(Session& session, Ui& ui, QWidget* parent) : QMainWindow(parent), s
 TMain::~TMain()
 {
     qApp->removeEventFilter(this);
+    // The MDI area reports activations while its windows go; nothing of this window may answer then.
+    disconnect(mdi_, nullptr, this, nullptr);
+    timerMain_->stop();
     if (session_.LoadStages() == stages_.get())
         session_.SetLoadStages(nullptr);
 }
@@ -313,6 +316,11 @@ void TMain::Command(DebugCommand command)
         NotImplemented();
         return;
     }
+    // A long command lets window events through (that is how Esc reaches it); a second command started
+    // by a key meanwhile would run inside the first.
+    if (commandRunning_)
+        return;
+    commandRunning_ = true;
     if (command == DebugCommand::Animate) {
         // The animation's notice stays open while the poll steps the target: no pause here.
         engine_->Execute(command, Context());
@@ -320,6 +328,7 @@ void TMain::Command(DebugCommand command)
         PollPause pause(*this);
         engine_->Execute(command, Context());
     }
+    commandRunning_ = false;
     UpdateAll();
 }
 

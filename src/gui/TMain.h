@@ -161,6 +161,7 @@ private:
     QTimer* timerMain_ = nullptr;
     int pauseDepth_ = 0;
     bool polling_ = false;  // the poll runs once a project is loaded
+    bool commandRunning_ = false;
     TargetLabel shownLabel_{};
     WindowLayout appliedLayout_{};
     bool shutDown_ = false;

@@ -41,6 +41,11 @@ public:
     {
         executed.push_back(command);
         contexts.push_back(context);
+        if (duringCommand) {
+            auto once = std::move(duringCommand);
+            duringCommand = nullptr;
+            once();
+        }
         switch (command) {
         case DebugCommand::Step:
         case DebugCommand::AsmStep: ++target.pc; break;
@@ -50,6 +55,8 @@ public:
         }
     }
     void Poll() override { ++polls; }
+    // Runs while a command is being carried out, as a long step loop lets window events through.
+    std::function<void()> duringCommand;
     TargetSnapshot Target() const override { return target; }
     void ClearBreak() override { target.breakDetected = false; }
 
@@ -313,6 +320,19 @@ private slots:
         QCOMPARE(engine_.executed.back(), DebugCommand::Run);
         Item("BtnRunHalt")->trigger();
         QCOMPARE(engine_.executed.back(), DebugCommand::Halt);
+
+        // Keys pressed while a long command runs: Esc is seen, a second command is not started inside it.
+        engine_.duringCommand = [this, program] {
+            QTest::keyClick(program->List(), Qt::Key_Escape);
+            QVERIFY(session_->Run().escapeRequest);
+            QTest::keyClick(program->List(), Qt::Key_F7);
+        };
+        const std::size_t before = engine_.executed.size();
+        Item("MenuRunStepOut")->trigger();
+        QCOMPARE(engine_.executed.size(), before + 1);
+        QCOMPARE(engine_.executed.back(), DebugCommand::StepOut);
+        QTest::keyClick(program->List(), Qt::Key_Down);
+        QVERIFY(!session_->Run().escapeRequest);  // any other key clears it
 
         const QRect rect = program->List()->visualRect(program->List()->Model()->index(2));
         QTest::mousePress(program->List()->viewport(), Qt::LeftButton, {}, rect.center());
