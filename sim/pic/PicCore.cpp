@@ -204,6 +204,21 @@ void PicCore::DoReset(InternalReset kind) {
     ScheduleTmr0();
     ScheduleWatchdog();
     Reschedule();
+    ++resetCounts_[static_cast<size_t>(kind)];
+    if (resetSink_) resetSink_(kind);
+}
+
+void PicCore::WakeUp() {
+    if (!sleeping_) return;
+    if (!model_.core14) {
+        DoReset(InternalReset::Mclr);
+        return;
+    }
+    // As a wake-up by an interrupt source with GIE clear: the instruction after SLEEP is next.
+    sleeping_ = false;
+    tmr0From_ = cycles_;
+    ScheduleTmr0();
+    Reschedule();
 }
 
 // ---- Stack -------------------------------------------------------------------------------------

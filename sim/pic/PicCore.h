@@ -65,7 +65,18 @@ public:
     // Runs until the PC reaches address (before executing it), a break, or maxCycles.
     StopReason RunTo(uint16_t address, uint64_t maxCycles);
     bool Sleeping() const { return sleeping_; }
+    // The emulator's wake-up of a sleeping core. A 14-bit core goes on after SLEEP as an interrupt
+    // with GIE clear wakes it (TO = 1, PD = 0 stay as SLEEP left them); a 12-bit core can only wake
+    // through a reset, as -MCLR in sleep gives it. Nothing happens while the core is awake.
+    void WakeUp();
     uint64_t Cycles() const { return cycles_; }
+
+    // ---- Resets --------------------------------------------------------------------------------
+    // Called after every reset, the power-on reset of the constructor excepted.
+    using ResetSink = std::function<void(ResetCause)>;
+    void SetResetSink(ResetSink sink) { resetSink_ = std::move(sink); }
+    // Resets since the core was created, by cause (the constructor's power-on reset counts).
+    uint32_t ResetCount(ResetCause cause) const { return resetCounts_[static_cast<size_t>(cause)]; }
 
     // ---- Breaks and trace ----------------------------------------------------------------------
     void SetEventBreaks(const EventBreaks& breaks);
@@ -142,7 +153,7 @@ private:
         uint8_t hold = 0;     // value latched by the last read
     };
 
-    enum class InternalReset { PowerOn, Mclr, BrownOut, Watchdog, WakeOnChange };
+    using InternalReset = ResetCause;
 
     // Decoding (PicExecute.cpp)
     Op Decode(uint16_t word) const;
@@ -279,6 +290,8 @@ private:
     bool breakReported_ = false;
     bool externalLevel_ = false;
     TraceSink traceSink_;
+    ResetSink resetSink_;
+    std::array<uint32_t, kResetCauses> resetCounts_{};
 };
 
 }  // namespace zepa::sim

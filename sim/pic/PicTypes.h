@@ -11,6 +11,17 @@ enum class ResetKind {
     BrownOut,  // supply dip: like power-on, with the brown-out flag of PCON cleared
 };
 
+// What reset the core, as a reset observer hears it: the resets asked for from outside and the
+// core's own (watchdog time-out, 12-bit wake-up on pin change).
+enum class ResetCause : uint8_t {
+    PowerOn,
+    Mclr,
+    BrownOut,
+    Watchdog,
+    WakeOnChange,
+};
+constexpr int kResetCauses = 5;
+
 enum class StopReason {
     Cycles,  // the requested number of cycles has elapsed
     Break,   // a code break or an event break stopped the run (see PicCore::LastBreak)

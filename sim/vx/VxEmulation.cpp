@@ -120,6 +120,7 @@ void VxEmulation::CreateCore(int index)
     }
     core_ = std::make_unique<PicCore>(std::move(*model));
     core_->SetTraceSink([this](const TraceRecord& r) { OnTrace(r); });
+    core_->SetResetSink([this](ResetCause cause) { OnCoreReset(cause); });
 
     // The program memory lives in the emulator, not in the chip: it survives a change of processor.
     for (uint16_t a = 0; a <= descriptor_.programTop; ++a) {
@@ -287,7 +288,9 @@ void VxEmulation::TargetReset(ResetKind kind)
 {
     if (!core_) return;
     const uint64_t before = core_->Cycles();
+    inTargetReset_ = true;
     core_->Reset(kind);
+    inTargetReset_ = false;
     // A power-on reset restarts the chip's cycle counter; the stopwatch runs on unless told.
     stopwatchOffset_ += before - core_->Cycles();
     if (equip_ & VxEquipmentSetup::ClearStopwatchByReset) ClearStopwatch();
@@ -322,9 +325,17 @@ void VxEmulation::ClearBreak()
 
 void VxEmulation::WakeUp()
 {
-    // The wake-up the chip itself offers: -MCLR pulled low while asleep (a reset with TO = 1, PD = 0).
-    if (!core_ || !core_->Sleeping()) return;
-    TargetReset(ResetKind::Mclr);
+    // 14-bit cores go on after SLEEP; 12-bit cores wake through a reset, which is the debugger's own.
+    if (core_) core_->WakeUp();
+}
+
+void VxEmulation::OnCoreReset(ResetCause cause)
+{
+    if (inTargetReset_) return;  // TargetReset looks after its own resets
+    // The target's own watchdog and wake-on-change resets are the application's; the reset through
+    // which a 12-bit core wakes up is the debugger's.
+    if (cause == ResetCause::Watchdog || cause == ResetCause::WakeOnChange) resetFlag_ = true;
+    if (equip_ & VxEquipmentSetup::ClearStopwatchByReset) ClearStopwatch();
 }
 
 void VxEmulation::ClearStopwatch()

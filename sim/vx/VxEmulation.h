@@ -81,7 +81,8 @@ public:
     bool BreakLatched() const { return breakLatched_; }
     uint8_t BreakCause() const { return cause_; }
     bool Sleeping() const { return core_ && core_->Sleeping(); }
-    // Set by resets the application caused; also shown while it holds the target in reset.
+    // Set by resets the application caused (watchdog and wake-on-change resets of the target
+    // included); also shown while it holds the target in reset.
     bool ResetFlag() const { return resetFlag_ || targetHeld_; }
     bool BrownOutFlag() const { return brownOut_; }
     uint64_t Stopwatch() const;  // cycles since the last clear (overflow when above 32 bits)
@@ -116,6 +117,7 @@ private:
     bool StepOnce();
     void OnTrace(const TraceRecord& record);
     void TargetReset(ResetKind kind);
+    void OnCoreReset(ResetCause cause);
     uint16_t ProgramMask() const { return descriptor_.programTop; }
 
     const VxDesign* design_ = nullptr;
@@ -136,6 +138,7 @@ private:
     bool breakLatched_ = false;
     uint8_t cause_ = 0;
     bool resetFlag_ = false;
+    bool inTargetReset_ = false;
     bool brownOut_ = false;
     bool externalBreak_ = false;
     bool mclrLow_ = false;

@@ -241,14 +241,32 @@ TEST_F(VxTarget628, PrescalerSequencerStepsToTheWantedValue)
 
 TEST_F(VxTarget628, SleepShowsInTheStatusAndWakeUpEndsIt)
 {
-    Load("    org 0\n    sleep\n    goto $");
+    Load("    org 0\n    sleep\n    incf 0x20, f\n    goto $");
     wire.Run();
     rig.clock.Advance(1);
     EXPECT_EQ(Status0() & 0x0A, 0x08);  // sleeping, not halted
     wire.ControlWrite(10, 1);
-    EXPECT_EQ(Status0() & 0x08, 0);
-    // Woken through -MCLR: TO stays 1, PD reads 0.
+    EXPECT_EQ(Status0() & 0x09, 0);     // awake, and no reset
+    rig.clock.Advance(1);
+    // A 14-bit core goes on after SLEEP: TO = 1, PD = 0 as SLEEP left them.
+    EXPECT_EQ(wire.RdDebug(0x20, 8).value_or(0), 1);
+    EXPECT_EQ(Pc(), 2);
     EXPECT_EQ(wire.RdDebug(3, 8).value_or(0) & 0x18, 0x10);
+}
+
+TEST_F(VxTarget628, WatchdogResetSetsTheResetFlag)
+{
+    VxHostWire::Options o;
+    o.setUpProc = 0x0010;  // watchdog on, no watchdog break
+    o.wdgTime = 1;         // 3 ms
+    Load("    org 0\n    bsf STATUS, RP0\n    clrf OPTION_REG ^ 0x80\n    bcf STATUS, RP0\nloop: goto loop", o);
+    wire.Run();
+    rig.clock.Advance(2);
+    EXPECT_EQ(Status0() & 0x01, 0);
+    rig.clock.Advance(2);
+    EXPECT_EQ(Status0() & 0x01, 0x01);
+    wire.ControlWrite(11, 1);
+    EXPECT_EQ(Status0() & 0x01, 0);
 }
 
 TEST_F(VxTarget628, McLrFromTheApplicationSetsTheResetFlag)
