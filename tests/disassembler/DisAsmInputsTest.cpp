@@ -135,7 +135,7 @@ TEST(HexReader, RecordsAndFailures)
     for (const HexCase& c : cases) {
         std::istringstream in(c.text);
         std::vector<uint8_t> image = BlankDisAsmImage();
-        const HexLoadResult r = LoadDisAsmHex(in, image);
+        const DisAsmHexLoadResult r = LoadDisAsmHex(in, image);
         EXPECT_EQ(r.ok, c.ok) << c.name;
         if (!c.ok) {
             EXPECT_EQ(r.failedLine, c.failedLine) << c.name;
@@ -192,7 +192,7 @@ TEST(RandomInput, ReadersSurviveAnything)
         }
         std::istringstream hex(text);
         std::vector<uint8_t> image = BlankDisAsmImage();
-        const HexLoadResult r = LoadDisAsmHex(hex, image);
+        const DisAsmHexLoadResult r = LoadDisAsmHex(hex, image);
         EXPECT_EQ(image.size(), kDisAsmImageSize);
         if (!r.ok) {
             EXPECT_GE(r.failedLine, 1);

@@ -38,7 +38,7 @@ int ByteAt(const std::string& line, std::size_t pos)
 
 std::vector<uint8_t> BlankDisAsmImage() { return std::vector<uint8_t>(kDisAsmImageSize, 0xFF); }
 
-HexLoadResult LoadDisAsmHex(std::istream& in, std::vector<uint8_t>& image)
+DisAsmHexLoadResult LoadDisAsmHex(std::istream& in, std::vector<uint8_t>& image)
 {
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {

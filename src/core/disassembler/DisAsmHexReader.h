@@ -9,7 +9,7 @@ namespace zepa {
 
 constexpr std::size_t kDisAsmImageSize = 0x10000;
 
-struct HexLoadResult {
+struct DisAsmHexLoadResult {
     bool ok = true;
     int failedLine = 0;  // 1-based line of the first bad record
 };
@@ -20,6 +20,6 @@ std::vector<uint8_t> BlankDisAsmImage();
 // Stores the data records (type "00") of the text into the image. Lines not starting with ":" and other
 // record types are skipped; ":00000001FF" ends the reading; the checksum is not checked. A bad digit in
 // the count, address or data fails at that line. Bytes beyond the 64K image are dropped.
-HexLoadResult LoadDisAsmHex(std::istream& in, std::vector<uint8_t>& image);
+DisAsmHexLoadResult LoadDisAsmHex(std::istream& in, std::vector<uint8_t>& image);
 
 }  // namespace zepa

@@ -99,7 +99,7 @@ int Translate(const DisAsmCommand& cmd, DisAsmLog& log)
 
     std::vector<uint8_t> image = BlankDisAsmImage();
     std::ifstream hex(cmd.inFile, std::ios::binary);
-    const HexLoadResult loaded = LoadDisAsmHex(hex, image);
+    const DisAsmHexLoadResult loaded = LoadDisAsmHex(hex, image);
     if (!loaded.ok) {
         log.Line(T::kHexLoadFailed + std::to_string(loaded.failedLine));
         return log.FinishWithError();

@@ -166,6 +166,7 @@ void CodReader::ResetSymbols()
     DebugInfo& info = target_.info;
     for (int a = 0; a < kProgramWords; ++a)
         info.addressLabels[a] = AddressName(a);
+    info.codeLabels.clear();
     info.dataSymbols.clear();
     info.localVariables.clear();
     markers_.fill(0);

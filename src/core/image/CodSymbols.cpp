@@ -81,8 +81,11 @@ void CodReader::TakeSymbol(const std::string& name, int type, uint32_t value)
             return;
         }
         std::string label = TrimRight(name);
-        if (!label.empty())
-            info.addressLabels[value] = std::move(label);
+        if (label.empty())
+            return;
+        if (info.codeLabels.size() < static_cast<std::size_t>(kMaxCodeLabels))
+            info.codeLabels.push_back(DataSymbol{label, static_cast<uint16_t>(value)});
+        info.addressLabels[value] = std::move(label);
         return;
     }
     if ((type == Cod::kTypeConstant || type == Cod::kTypeUnknown) &&

@@ -20,6 +20,7 @@ void DebugInfo::Clear()
     buildTime = 0;
     for (int a = 0; a < kProgramWords; ++a)
         addressLabels[a] = AddressName(a);
+    codeLabels.clear();
     dataSymbols.clear();
     localVariables.clear();
     sourceFiles.fill(SourceFile{});

@@ -16,6 +16,7 @@ namespace zepa {
 constexpr int kSourceFiles = 8;
 constexpr int kMaxSourceLines = 65000;
 constexpr int kMaxDataSymbols = 2048;
+constexpr int kMaxCodeLabels = 8192;
 constexpr int kMaxLocalVariables = 2048;
 constexpr std::size_t kSymbolNameMax = 12;
 constexpr std::size_t kSourceNameMax = 63;
@@ -52,6 +53,9 @@ struct DebugInfo {
     uint16_t buildTime = 0;  // hours * 100 + minutes
 
     std::array<std::string, kProgramWords> addressLabels;  // "0x" + 4 hex digits where there is no label
+    // Every address label with its address, also those that share an address with another one
+    // (addressLabels keeps one per address), for finding code by name.
+    std::vector<DataSymbol> codeLabels;
     std::vector<DataSymbol> dataSymbols;
     std::vector<LocalVariable> localVariables;
 

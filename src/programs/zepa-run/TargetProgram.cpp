@@ -1,0 +1,204 @@
+#include "TargetProgram.h"
+
+#include "ZepaRunTexts.h"
+#include "core/disassembler/DisAsmHexReader.h"
+#include "core/image/CodBlockReader.h"
+#include "core/image/DebugInfo.h"
+#include "core/image/DebugInfoReader.h"
+#include "core/platform/Paths.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+namespace zepa::run {
+
+namespace {
+
+// Word addresses of the configuration word and the EEPROM data in the files.
+constexpr uint32_t kConfigAddress14 = 0x2007;
+constexpr uint32_t kConfigAddress12 = 0x0FFF;
+constexpr uint32_t kEepromAddress14 = 0x2100;
+
+constexpr uint8_t kErased = 0xFF;
+
+uint32_t ConfigAddress(const ProcessorDescriptor& d) { return d.Is14Bit() ? kConfigAddress14 : kConfigAddress12; }
+
+std::size_t ProgramWords(const ProcessorDescriptor& d) { return static_cast<std::size_t>(d.programTop) + 1; }
+
+std::size_t EepromBytes(const ProcessorDescriptor& d) { return d.eepromTop ? d.eepromTop + 1u : 0u; }
+
+enum class FileKind { Missing, Hex, Cod };
+
+// A HEX file is text whose first record starts with ':'; anything else is taken for a debug file.
+FileKind Sniff(const std::string& path)
+{
+    if (!FileExists(path))
+        return FileKind::Missing;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return FileKind::Missing;
+    char c = 0;
+    while (in.get(c)) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return c == ':' ? FileKind::Hex : FileKind::Cod;
+    }
+    return FileKind::Cod;
+}
+
+std::optional<int> ProcessorByName(const std::string& name, std::string& error)
+{
+    const int index = FindProcessor(name);
+    if (index <= 0) {
+        error = Text::kUnknownProcessor + name;
+        return std::nullopt;
+    }
+    return index;
+}
+
+TargetLoad Failed(std::string error)
+{
+    TargetLoad r;
+    r.error = std::move(error);
+    return r;
+}
+
+TargetLoad LoadHex(const std::string& path, const std::string& processorName)
+{
+    if (processorName.empty())
+        return Failed(Text::kProcessorNeeded + path);
+    std::string error;
+    const auto index = ProcessorByName(processorName, error);
+    if (!index)
+        return Failed(error);
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Failed(Text::kCannotRead + path);
+    std::vector<uint8_t> bytes = BlankDisAsmImage();
+    const DisAsmHexLoadResult loaded = LoadDisAsmHex(in, bytes);
+    if (!loaded.ok)
+        return Failed(Text::kBadHexRecord + std::to_string(loaded.failedLine) + ": " + path);
+    if (in.bad())
+        return Failed(Text::kCannotRead + path);
+
+    // PIC words lie little-endian at twice their address.
+    auto word = [&bytes](uint32_t address) -> uint16_t {
+        const std::size_t at = 2 * static_cast<std::size_t>(address);
+        return at + 1 < bytes.size() ? static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0xFFFF;
+    };
+    TargetProgram p;
+    p.processor = SelectProcessor(*index);
+    p.words.resize(ProgramWords(p.processor));
+    for (std::size_t a = 0; a < p.words.size(); ++a)
+        p.words[a] = word(static_cast<uint32_t>(a));
+    p.configWord = word(ConfigAddress(p.processor));
+    p.eeprom.resize(EepromBytes(p.processor));
+    for (std::size_t a = 0; a < p.eeprom.size(); ++a)
+        p.eeprom[a] = static_cast<uint8_t>(word(kEepromAddress14 + static_cast<uint32_t>(a)));
+    TargetLoad r;
+    r.program = std::move(p);
+    return r;
+}
+
+// The configuration word lies outside the program memory the debug-file reader takes in.
+uint16_t CodConfigWord(const std::string& path, const ProcessorDescriptor& d)
+{
+    CodBlockReader blocks(path);
+    const uint32_t address = ConfigAddress(d);
+    const uint32_t entry = address / Cod::kWordsPerCodeBlock;
+    if (!blocks.IsOpen() || !blocks.Read(0))
+        return 0xFFFF;
+    const uint16_t block = blocks.Word(Cod::kCodeIndex + 2 * entry);
+    if (block == 0 || !blocks.Read(block))
+        return 0xFFFF;
+    return blocks.Word(2 * (address % Cod::kWordsPerCodeBlock));
+}
+
+TargetLoad LoadCod(const std::string& path, const std::string& processorName, Ui& ui)
+{
+    uint8_t procType = 0;
+    if (!processorName.empty()) {
+        std::string error;
+        const auto index = ProcessorByName(processorName, error);
+        if (!index)
+            return Failed(error);
+        procType = static_cast<uint8_t>(*index);
+    }
+    const PathParts parts = SplitPath(FullPath(path, CurrentDirectory()));
+    if (parts.extension != ".cod" && parts.extension != ".COD")
+        return Failed(Text::kCodName + path);
+
+    DebugReadContext context;
+    context.applicationDirectory = ApplicationDirectory();
+    context.projectDirectory = parts.directory;
+    context.projectName = parts.name;
+    context.checkCodTime = false;  // a runner does not rebuild; stale sources do not matter here
+
+    ProcessorDescriptor processor;
+    auto image = std::make_unique<ProgramImage>();
+    auto info = std::make_unique<DebugInfo>();
+    ConsoleLog console;  // the reader's progress lines; nobody reads them here
+    DebugReadTarget target{procType, processor, *image, *info, console, ui};
+    switch (ReadDebugInfo(context, target)) {
+    case CodResult::Read:
+        break;
+    case CodResult::FileMissing:
+        return Failed(Text::kCannotRead + path);
+    case CodResult::UnknownProcessor:
+        return Failed(Text::kCodProcessorUnknown + path);
+    default:
+        return Failed(Text::kBadDebugFile + path);
+    }
+    if (!processorName.empty() && info->codProcType != procType) {
+        ui.Message(MsgKind::Warning, std::string(Text::kOtherProcessor) + ProcessorList()[info->codProcType].name +
+                                         Text::kRunningAs + ProcessorList()[procType].name);
+    }
+
+    TargetProgram p;
+    p.fromDebugFile = true;
+    p.processor = processor;
+    p.words.assign(image->words.begin(),
+                   image->words.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                              ProgramWords(processor), image->words.size())));
+    p.configWord = CodConfigWord(context.projectDirectory + parts.name + parts.extension, processor);
+    p.eeprom.assign(EepromBytes(processor), kErased);
+    for (std::size_t a = 0; a < p.eeprom.size() && a < image->eeprom.size(); ++a)
+        p.eeprom[a] = image->eeprom[a];
+    for (const DataSymbol& label : info->codeLabels)
+        p.labels.push_back(CodeLabel{label.name, label.value});
+    for (std::size_t a = 0; a < p.words.size(); ++a) {
+        if (image->addressAttributes[a] & AddressAttribute::Break)
+            p.breaks.push_back(static_cast<uint16_t>(a));
+    }
+    TargetLoad r;
+    r.program = std::move(p);
+    return r;
+}
+
+}  // namespace
+
+TargetLoad LoadTargetProgram(const std::string& path, const std::string& processorName, Ui& ui)
+{
+    switch (Sniff(path)) {
+    case FileKind::Missing:
+        return Failed(Text::kCannotRead + path);
+    case FileKind::Hex:
+        return LoadHex(path, processorName);
+    case FileKind::Cod:
+        break;
+    }
+    return LoadCod(path, processorName, ui);
+}
+
+std::optional<uint16_t> FindLabel(const TargetProgram& program, const std::string& name)
+{
+    const std::string kept = name.substr(0, kSymbolNameMax);
+    for (const CodeLabel& label : program.labels) {
+        if (label.name == kept)
+            return label.address;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zepa::run

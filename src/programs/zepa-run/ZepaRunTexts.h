@@ -1,0 +1,72 @@
+#pragma once
+// Every text zepa-run writes, in one place.
+
+namespace zepa::run::Text {
+
+inline constexpr const char* kProgram = "zepa-run";
+inline constexpr const char* kErrorPrefix = "zepa-run: ";
+inline constexpr const char* kWarningPrefix = "zepa-run: warning: ";
+inline constexpr const char* kNotePrefix = "zepa-run: ";
+
+// Command line
+inline constexpr const char* kUnknownOption = "unknown option ";
+inline constexpr const char* kMissingValue = "missing value after ";
+inline constexpr const char* kBadNumber = "not a number: ";
+inline constexpr const char* kNoFile = "no program file given (zepa-run --help tells more)";
+inline constexpr const char* kSecondFile = "only one program file can be run, not also ";
+inline constexpr const char* kRunChoice = "--steps, --cycles and --until: give one (--cycles may limit --until)";
+inline constexpr const char* kBadPin = "a pin is set as NAME=0 or NAME=1 (RB0=1, GP2=0), not ";
+
+// Loading
+inline constexpr const char* kUnknownProcessor = "unknown processor ";
+inline constexpr const char* kNotSimulated = "the simulator has no model of PIC";
+inline constexpr const char* kProcessorNeeded = "--proc is needed for a HEX file: ";
+inline constexpr const char* kCannotRead = "cannot read ";
+inline constexpr const char* kBadHexRecord = "bad HEX record in line ";
+inline constexpr const char* kBadDebugFile = "damaged debug file ";
+inline constexpr const char* kCodProcessorUnknown = "the debug file names a processor zepa does not know: ";
+inline constexpr const char* kCodName = "a debug file must be named *.cod or *.COD: ";
+inline constexpr const char* kOtherProcessor = "the debug file was built for PIC";
+inline constexpr const char* kRunningAs = ", running it as PIC";
+
+// Running
+inline constexpr const char* kLabelNotFound = "label not found: ";
+inline constexpr const char* kNoLabels = " (a HEX file has no labels; give an address such as 0x1F)";
+inline constexpr const char* kAddressOutside = "address outside program memory: ";
+inline constexpr const char* kUnknownPin = "no such pin on PIC";
+inline constexpr const char* kNoEeprom = "no data EEPROM on PIC";
+inline constexpr const char* kStoppedByBreak = "stopped by a code break at ";
+inline constexpr const char* kStoppedByEvent = "stopped by a break";
+inline constexpr const char* kUntilNotReached = "did not reach ";
+inline constexpr const char* kWithinCycles = " within the cycle limit";
+
+inline constexpr const char* kHelp =
+    "Usage: zepa-run [--proc NAME] FILE.cod|FILE.hex [run] [output] [options]\n"
+    "\n"
+    "Loads a PIC program into the simulator, resets it at power-on, runs it and prints\n"
+    "  pc=0x%04x w=0x%02x status=0x%02x cycles=%d\n"
+    "\n"
+    "Run (one of them; without any the state after reset is printed):\n"
+    "  --steps N            execute N instructions (code breaks do not stop a step)\n"
+    "  --cycles N           run N instruction cycles, or until a code break\n"
+    "  --until LABEL|ADDR   run until the program counter reaches the label or address\n"
+    "                       (0x1F hex, 31 decimal), at most 100000000 cycles or --cycles N\n"
+    "\n"
+    "Output:\n"
+    "  --dump               the register file, 16 addresses a line, every bank\n"
+    "  --eeprom             the data EEPROM, 16 bytes a line\n"
+    "  --trace              one line per executed instruction: cycle, address, word,\n"
+    "                       instruction, then W and STATUS after it\n"
+    "\n"
+    "Options:\n"
+    "  --proc NAME          processor (16F84A, PIC16F628 ...); a .cod file names its own\n"
+    "  --pin NAME=0|1       drive an input pin from the start (RB0=1, RA4=0, GP2=1); repeatable\n"
+    "  --break LABEL|ADDR   code break: a run stops before this address; repeatable\n"
+    "                       (BREAKHERE/BREAKON labels of a .cod file set them too)\n"
+    "  --clock HZ           oscillator frequency for watchdog and EEPROM timing (4000000)\n"
+    "  --help               this text\n"
+    "\n"
+    "Exit code: 0 when the run ended as asked, 1 when a break stopped it first or --until\n"
+    "was not reached, 2 for errors (unknown processor, unreadable file, label not found ...).\n";
+
+}  // namespace zepa::run::Text
