@@ -43,6 +43,8 @@ public:
 
     // LptBaseTable: filled once at start-up.
     void FillLptBaseTable(const std::string& root = "/") { lptBases_ = ReadLptBaseTable(root); }
+    // A table from elsewhere: the virtual ports of the simulated equipment report their own bases.
+    void SetLptBaseTable(const LptBaseTable& table) { lptBases_ = table; }
     const LptBaseTable& LptBases() const { return lptBases_; }
     // Base of LPTn (1-4), 0 when the port does not exist or n is out of range.
     uint16_t LptBase(int n) const;

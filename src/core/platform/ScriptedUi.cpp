@@ -31,6 +31,7 @@ void ScriptedUi::ClearRecords()
     inputCalls_.clear();
     fileDialogs_.clear();
     progress_.clear();
+    breakWindows_.clear();
     unscripted_ = 0;
     pendingEventCalls_ = 0;
 }
@@ -100,6 +101,18 @@ void ScriptedUi::ProcessPendingEvents()
 {
     ++pendingEventCalls_;
     if (onPendingEvents) onPendingEvents(pendingEventCalls_);
+}
+
+BreakAnswer ScriptedUi::ShowBreakWindow(uint8_t cause)
+{
+    breakWindows_.push_back(cause);
+    if (breakAnswers_.empty()) {
+        ++unscripted_;
+        return BreakAnswer::Halt;
+    }
+    const BreakAnswer answer = breakAnswers_.front();
+    breakAnswers_.pop_front();
+    return answer;
 }
 
 }  // namespace zepa

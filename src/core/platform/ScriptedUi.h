@@ -33,6 +33,7 @@ public:
     void QueueAnswer(MsgAnswer answer) { answers_.push_back(answer); }
     void QueueInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
     void QueueFileName(std::optional<std::string> path) { fileNames_.push_back(std::move(path)); }
+    void QueueBreakAnswer(BreakAnswer answer) { breakAnswers_.push_back(answer); }
 
     // Called from ProcessPendingEvents with the number of the call (1, 2, ...), so a test can act
     // "while the user is looking", e.g. press Esc during a long loop.
@@ -41,10 +42,15 @@ public:
     const std::vector<MessageCall>& Messages() const { return messages_; }
     const std::vector<InputCall>& Inputs() const { return inputCalls_; }
     const std::vector<FileDialogCall>& FileDialogs() const { return fileDialogs_; }
+    // The cause byte of every break window shown.
+    const std::vector<uint8_t>& BreakWindows() const { return breakWindows_; }
     // Texts of the messages of one kind, in order.
     std::vector<std::string> MessageTexts(MsgKind kind) const;
     int UnscriptedCalls() const { return unscripted_; }
-    std::size_t UnusedAnswers() const { return answers_.size() + inputs_.size() + fileNames_.size(); }
+    std::size_t UnusedAnswers() const
+    {
+        return answers_.size() + inputs_.size() + fileNames_.size() + breakAnswers_.size();
+    }
     int PendingEventCalls() const { return pendingEventCalls_; }
     bool Busy() const { return busy_; }
     // Progress calls as text: "begin <caption> <total>", "step <n>", "end".
@@ -63,6 +69,8 @@ public:
     void ProgressEnd() override;
     void ProcessPendingEvents() override;
     void SetBusy(bool busy) override { busy_ = busy; }
+    // An unscripted break window is closed (Halt).
+    BreakAnswer ShowBreakWindow(uint8_t cause) override;
 
 private:
     std::optional<std::string> NextFileName(bool save, const std::string& title, const std::string& directory,
@@ -71,6 +79,8 @@ private:
     std::deque<MsgAnswer> answers_;
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::optional<std::string>> fileNames_;
+    std::deque<BreakAnswer> breakAnswers_;
+    std::vector<uint8_t> breakWindows_;
     std::vector<MessageCall> messages_;
     std::vector<InputCall> inputCalls_;
     std::vector<FileDialogCall> fileDialogs_;

@@ -5,6 +5,7 @@
 // Message texts are the system's own and keep their "\r" line breaks; an implementation that draws
 // them converts "\r" to a line break itself.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ enum class MsgKind { Error, Warning, Information, Confirmation };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
 enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+// What the break window answers: halt the target, or clear the break and let it run on.
+enum class BreakAnswer { Halt, Continue };
 
 class Ui {
 public:
@@ -43,6 +47,14 @@ public:
 
     // Busy (hour-glass) cursor on or off.
     virtual void SetBusy(bool busy) = 0;
+
+    // The break window, modal: one label per break cause, lit for the bits of `cause` (the emulator's
+    // break cause byte; 0 is a code break). Closing it answers Halt, as a Ui without one does.
+    virtual BreakAnswer ShowBreakWindow(uint8_t cause)
+    {
+        (void)cause;
+        return BreakAnswer::Halt;
+    }
 };
 
 }  // namespace zepa

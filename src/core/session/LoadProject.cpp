@@ -1,7 +1,7 @@
 #include "core/session/LoadProject.h"
 
+#include "core/hw/EquipmentNames.h"
 #include "core/platform/Paths.h"
-#include "core/session/EquipmentNames.h"
 #include "core/session/ProjectLoadStages.h"
 #include "core/session/ProjectShell.h"
 #include "core/session/Session.h"

@@ -1,0 +1,116 @@
+#include "EquipmentRig.h"
+
+#include "core/image/DebugInfoReader.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+namespace zepa::test {
+
+namespace {
+
+class SharedBus final : public PortIo {
+public:
+    explicit SharedBus(sim::VirtualLptBus& bus) : bus_(bus) {}
+    uint8_t Read(uint16_t a) override { return bus_.Read(a); }
+    void Write(uint16_t a, uint8_t v) override { bus_.Write(a, v); }
+    bool Batch(const uint8_t* r, std::size_t n, std::vector<uint8_t>& reply) override { return bus_.Batch(r, n, reply); }
+    uint16_t DriverVersion() override { return bus_.DriverVersion(); }
+
+private:
+    sim::VirtualLptBus& bus_;
+};
+
+PortAccessBackends VirtualBackends(PortDriverLink& link)
+{
+    PortAccessBackends backends;
+    backends.mode = PortAccessMode::Driver;
+    backends.driver = &link;
+    return backends;
+}
+
+std::string MakeWorkDirectory()
+{
+    std::random_device random;
+    const auto dir = std::filesystem::temp_directory_path() / ("zepa_hw_vx_" + std::to_string(random()));
+    std::filesystem::create_directories(dir);
+    return dir.string() + "/";
+}
+
+}  // namespace
+
+std::unique_ptr<PortIo> VirtualDriverLink::Open() { return std::make_unique<SharedBus>(bus_); }
+
+EquipmentRig::EquipmentRig(std::string applicationDirectory, sim::VxBoxOptions boxOptions)
+    : ports(sim::MakeSimulatedParallelPorts(clock, boxOptions)),
+      link(ports->Bus()),
+      access(console, ui, clock, VirtualBackends(link)),
+      ctrl(EquipmentBindings{console, ui, clock, options, project, processor, *image, running, *this,
+                             std::move(applicationDirectory)}),
+      workDirectory_(MakeWorkDirectory())
+{
+    LptBaseTable table{};
+    const auto bases = sim::SimulatedParallelPorts::LptBases();
+    for (std::size_t n = 0; n < bases.size(); ++n) table[n + 1] = bases[n];
+    access.SetLptBaseTable(table);
+}
+
+EquipmentRig::~EquipmentRig()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(workDirectory_, ignored);
+}
+
+void EquipmentRig::UseProject(EquipmentKind kind, int processorIndex)
+{
+    project.Equipment = kind;
+    project.ProcType = static_cast<uint8_t>(processorIndex);
+    processor = SelectProcessor(processorIndex);
+    image->Clear(BlankWord(processor));
+}
+
+LoadedProgram EquipmentRig::LoadProgram(const std::string& gpasmProcessor, const std::string& source)
+{
+    LoadedProgram result;
+    const std::string asmPath = workDirectory_ + "prog.asm";
+    {
+        std::ofstream out(asmPath);
+        out << source;
+    }
+    const std::string command = "cd " + workDirectory_ + " && gpasm -p " + gpasmProcessor +
+                                " -o prog.hex prog.asm > gpasm.log 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        std::ifstream log(workDirectory_ + "gpasm.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        result.log = "gpasm failed: " + text.str();
+        return result;
+    }
+    DebugReadContext context;
+    context.applicationDirectory = ZEPA_APP_DIR;
+    context.projectDirectory = workDirectory_;
+    context.projectName = "prog";
+    context.equipment = project.Equipment;
+    context.checkCodTime = false;
+    auto info = std::make_unique<DebugInfo>();
+    ConsoleLog readLog;
+    DebugReadTarget target{project.ProcType, processor, *image, *info, readLog, ui, nullptr};
+    const CodResult read = ReadDebugInfo(context, target);
+    result.ok = read == CodResult::Read;
+    if (!result.ok) result.log = "debug file not read: " + std::to_string(static_cast<int>(read));
+    return result;
+}
+
+std::string HwxIdentification(const std::string& fileName)
+{
+    std::ifstream file(std::string(ZEPA_APP_DIR) + "Hardware/" + fileName, std::ios::binary);
+    std::string id;
+    for (std::istreambuf_iterator<char> in(file), end; in != end && static_cast<uint8_t>(*in) != 0x7F; ++in) id += *in;
+    return id;
+}
+
+}  // namespace zepa::test
