@@ -3,8 +3,9 @@
 //
 // Known differences that are gpsim's, not the chips':
 // - gpsim starts the data EEPROM at 0x00 where an erased chip reads 0xFF; the tests clear ours.
-// - gpsim completes a data EEPROM write in a few dozen cycles; a chip takes milliseconds. The tests
-//   shorten ours to the same time so that the polling loops take the same number of cycles.
+// - gpsim completes a data EEPROM write 21 cycles after the instruction that sets WR; a chip takes
+//   milliseconds. The tests shorten ours to the same time, so that polling loops take the same
+//   number of cycles and a SLEEP that the end of the write wakes lasts as long.
 // - After a write to TMR0 the data sheets' timing diagram has the next three instructions read the
 //   written value (the two inhibited cycles and the write cycle); gpsim lets the third read see one
 //   more, and stays one count ahead. The programs read TMR0 where a one-cycle shift cannot change
@@ -31,8 +32,8 @@
 namespace zepa::sim::test {
 namespace {
 
-// gpsim's data EEPROM write time as seen by a program polling WR.
-constexpr uint32_t kGpsimEepromWriteCycles = 20;
+// gpsim's data EEPROM write time (a program sleeping until the write ends shows it to the cycle).
+constexpr uint32_t kGpsimEepromWriteCycles = 21;
 
 // Registers holding TMR0 reads taken two and more instructions after a write (see above).
 const std::vector<std::string> kGpsimTmr0Ahead14 = {"t0e", "t0f", "t0g"};
@@ -57,6 +58,7 @@ const std::string kProgram14 = R"(
         cblock {VARS}
         acc, tmp, cnt, i, res0, res1, res2, res3, res4, sum, depth, isrc
         t0a, t0b, t0c, t0d, t0e, t0f, t0g, eea, eeb, b1r, prt, irpr
+        slp, slp2
         buf:8
         endc
 wsave   equ {SHARED}
@@ -182,6 +184,15 @@ add8    movf INDF,w
         incf FSR,f
         decfsz cnt,f
         goto add8
+        ; ---- CLRW sets Z; CLRWDT sets TO and PD
+        clrw
+        movf STATUS,w
+        andlw 0x07
+        xorwf res2,f
+        clrwdt
+        movf STATUS,w
+        andlw 0x1F
+        addwf res1,f
         ; ---- banking
         bsf STATUS,RP0
         movlw 0x3C
@@ -285,6 +296,45 @@ eewait  btfsc EECON1,WR
         movf EEDATA,w
         banksel 0
         movwf eea
+        ; ---- SLEEP until an EEPROM write ends: its enabled flag wakes the core, and with GIE
+        ; clear it goes on after SLEEP (TO = 1, PD = 0 until CLRWDT)
+        banksel EEIF_REG
+        bcf EEIF_REG,EEIF
+        banksel EEIE_REG
+        bsf EEIE_REG,EEIE
+#ifdef EE_PERIPHERAL
+        bsf INTCON,PEIE
+#endif
+        banksel EEADR
+        movlw 6
+        movwf EEADR
+        movlw 0x3E
+        movwf EEDATA
+        banksel EECON1
+        bsf EECON1,WREN
+        movlw 0x55
+        movwf EECON2
+        movlw 0xAA
+        movwf EECON2
+        bsf EECON1,WR
+        sleep
+        nop
+        banksel 0
+        movf STATUS,w
+        andlw 0x18
+        movwf slp
+        clrwdt
+        movf STATUS,w
+        andlw 0x18
+        movwf slp2
+        banksel EECON1
+        bcf EECON1,WREN
+        banksel EEIE_REG
+        bcf EEIE_REG,EEIE
+#ifdef EE_PERIPHERAL
+        bcf INTCON,PEIE
+#endif
+        banksel 0
 #endif
         ; ---- reads right after a write without prescaler (see kGpsimTmr0Ahead)
         bsf STATUS,RP0
@@ -331,6 +381,7 @@ t0d     equ 0x13
 t0e     equ 0x14
 fr      equ 0x15
 depth   equ 0x16
+prt     equ 0x17
 buf     equ 0x18
 
         org 0
@@ -399,6 +450,22 @@ add8    movf INDF,w
         decfsz cnt,f
         goto add8
         clrf FSR                ; back to bank 0 for direct addressing above 0x0F
+        ; CLRW sets Z; CLRWDT sets TO and PD; TRIS makes pins outputs that show the latch
+        clrw
+        movf STATUS,w
+        andlw 0x07
+        xorwf res0,f
+        clrwdt
+        movf STATUS,w
+        andlw 0x1F
+        addwf res1,f
+        movlw 0x00
+        tris 6
+        movlw 0x05
+        movwf 6
+        movf 6,w
+        andlw 0x03              ; GP2 is still T0CKI, GP3 an input on the 8-pin parts
+        movwf prt
         ; computed goto and the two-level stack
         clrf i
 cg      movf i,w
@@ -524,6 +591,11 @@ void RunBoth(const std::string& source, const Target& t, const std::vector<std::
 
 bool ToolsPresent() { return ToolAvailable("gpasm") && ToolAvailable("gpsim"); }
 
+// Where the EEPROM write interrupt's enable and flag bits are.
+#define kEe16F84 "#define EEIE_REG INTCON\n#define EEIF_REG EECON1"
+#define kEePie1 "#define EEIE_REG PIE1\n#define EEIF_REG PIR1\n#define EE_PERIPHERAL"
+#define kEePie2 "#define EEIE_REG PIE2\n#define EEIF_REG PIR2\n#define EE_PERIPHERAL"
+
 class GpsimDiff14 : public ::testing::TestWithParam<Target> {};
 
 TEST_P(GpsimDiff14, HandWrittenProgramAgrees) {
@@ -540,11 +612,11 @@ TEST_P(GpsimDiff14, HandWrittenProgramAgrees) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, GpsimDiff14,
-    ::testing::Values(Target{"16F84A", "16f84", "#define HAS_EE\n#define HAS_PORTB", 0x0C, 0x4F, 0xC0},
-                      Target{"16F628", "16f628", "#define HAS_EE\n#define HAS_PORTB\n#define BANKS4", 0x20, 0x7F, 0xC0},
-                      Target{"16F877", "16f877", "#define HAS_EE\n#define HAS_PORTB\n#define BANKS4", 0x20, 0x7F, 0xC0},
-                      Target{"12F675", "12f675", "#define HAS_EE", 0x20, 0x5F, 0xC0},
-                      Target{"16F630", "16f630", "#define HAS_EE", 0x20, 0x5F, 0xC0}),
+    ::testing::Values(Target{"16F84A", "16f84", "#define HAS_EE\n#define HAS_PORTB\n" kEe16F84, 0x0C, 0x4F, 0xC0},
+                      Target{"16F628", "16f628", "#define HAS_EE\n#define HAS_PORTB\n#define BANKS4\n" kEePie1, 0x20, 0x7F, 0xC0},
+                      Target{"16F877", "16f877", "#define HAS_EE\n#define HAS_PORTB\n#define BANKS4\n" kEePie2, 0x20, 0x7F, 0xC0},
+                      Target{"12F675", "12f675", "#define HAS_EE\n" kEePie1, 0x20, 0x5F, 0xC0},
+                      Target{"16F630", "16f630", "#define HAS_EE\n" kEePie1, 0x20, 0x5F, 0xC0}),
     [](const auto& info) { return std::string(info.param.ours); });
 
 class GpsimDiff12 : public ::testing::TestWithParam<Target> {};
