@@ -31,16 +31,17 @@ private:
     sim::VirtualLptBus& bus_;
 };
 
-// A cable with a fault between the PC and a box: status lines stuck at a level.
+// A cable with a fault between the PC and a box: status lines stuck at a level, or inverted.
 class FaultyCable final : public sim::LptDevice {
 public:
     explicit FaultyCable(sim::LptDevice& box) : box_(box) {}
     uint8_t stuckMask = 0;
     uint8_t stuckValue = 0;
+    uint8_t invertMask = 0;
     void DataWritten(uint8_t data) override { box_.DataWritten(data); }
     uint8_t StatusRead() override
     {
-        const uint8_t status = box_.StatusRead();
+        const uint8_t status = box_.StatusRead() ^ invertMask;
         return static_cast<uint8_t>((status & ~stuckMask) | (stuckValue & stuckMask));
     }
 
