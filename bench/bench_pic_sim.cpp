@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -152,7 +152,17 @@ void RunOurs(benchmark::State& state, const char* name, const char* source,
     state.counters["cycles_per_second"] = benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
 }
 
-// gpsim's rate: wall time of a long run minus that of a very short one (start-up and loading).
+// Processor time (user + system) of the finished child processes so far.
+double ChildCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// gpsim's rate: processor time of a long run minus that of a very short one (start-up and
+// loading). Processor time, as the simulator's own rate counts it, so that other work on the
+// machine does not take the comparison's side.
 void RunGpsim(benchmark::State& state, const char* name, const char* source) {
     const Program& p = Get(name, source);
     if (!p.ok || std::system("command -v gpsim > /dev/null 2>&1") != 0) {
@@ -162,9 +172,9 @@ void RunGpsim(benchmark::State& state, const char* name, const char* source) {
     auto timed = [&](uint64_t cycles) {
         std::ofstream(p.dir + "/bench.stc") << "break c " << cycles << "\nrun\nquit\n";
         std::string cmd = "cd '" + p.dir + "' && gpsim -i -s prog.cod -c bench.stc > /dev/null 2>&1 < /dev/null";
-        auto t0 = std::chrono::steady_clock::now();
+        const double before = ChildCpuSeconds();
         std::system(cmd.c_str());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return ChildCpuSeconds() - before;
     };
     const uint64_t longRun = 50'000'000;
     double rate = 0;
