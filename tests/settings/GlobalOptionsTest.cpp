@@ -279,5 +279,32 @@ TEST(GlobalOptions, BrokenFilesReadAsMissingOrWithDefaults)
     EXPECT_LT(std::filesystem::file_size(path), 10000u);
 }
 
+// The simulated-equipment choice of our own: read with a range check, never written.
+TEST(GlobalOptions, SimulationChoiceIsReadButNeverWritten)
+{
+    const GlobalOptions missing = ReadWith("");
+    EXPECT_EQ(missing.SimulateVxAlpha, SimulationChoice::Auto);
+    EXPECT_EQ(missing.SimulateVxBeta, SimulationChoice::Auto);
+    EXPECT_EQ(Defaults().SimulateVxBeta, SimulationChoice::Auto);
+
+    const GlobalOptions set = ReadWith("[Simulation]\r\nVxAlpha=0\r\nVxBeta=1\r\n");
+    EXPECT_EQ(set.SimulateVxAlpha, SimulationChoice::Off);
+    EXPECT_EQ(set.SimulateVxBeta, SimulationChoice::On);
+    const GlobalOptions bad = ReadWith("[Simulation]\r\nVxAlpha=3\r\nVxBeta=-1\r\n");
+    EXPECT_EQ(bad.SimulateVxAlpha, SimulationChoice::Auto);
+    EXPECT_EQ(bad.SimulateVxBeta, SimulationChoice::Auto);
+
+    TempDir dir;
+    const std::string path = dir.File("ZEPA.INI");
+    ScriptedUi ui;
+    ASSERT_TRUE(WriteGlobalOptions(set, path, ui));
+    EXPECT_EQ(ReadFile(path).find("[Simulation]"), std::string::npos);
+    WriteFile(path, ReadFile(path) + "[Simulation]\r\nVxBeta=1\r\n");
+    ASSERT_TRUE(WriteGlobalOptions(Defaults(), path, ui));
+    GlobalOptions again = Defaults();
+    ASSERT_TRUE(ReadGlobalOptions(again, path));
+    EXPECT_EQ(again.SimulateVxBeta, SimulationChoice::On);
+}
+
 }  // namespace
 }  // namespace zepa

@@ -57,6 +57,14 @@ void WriteHistory(IniFile& ini, const GlobalOptions& options)
     for (int i = 0; i < kProjectHistorySize; ++i) ini.WriteString(kHistorySection, HistoryKey(i), options.ProjectHistory[i]);
 }
 
+SimulationChoice ReadSimulation(const IniFile& ini, const char* key)
+{
+    const int32_t value = InRange(ini.ReadInt(kSimulationSection, key, static_cast<int32_t>(SimulationChoice::Auto)),
+                                  static_cast<int32_t>(SimulationChoice::Off), static_cast<int32_t>(SimulationChoice::Auto),
+                                  static_cast<int32_t>(SimulationChoice::Auto));
+    return static_cast<SimulationChoice>(value);
+}
+
 bool Update(const std::string& path, Ui& ui, const std::function<void(IniFile&)>& change)
 {
     if (UpdateIniFile(path, change)) return true;
@@ -101,6 +109,8 @@ bool ReadGlobalOptions(GlobalOptions& options, const std::string& path)
     read.EqpPrim = eqpPrim > kMaxEqpPrim ? 0 : eqpPrim;
 
     read.DefaultLayout = ReadWindowLayout(ini, kDefaultLayoutSection, DefaultLayoutReadingDefaults());
+    read.SimulateVxAlpha = ReadSimulation(ini, "VxAlpha");
+    read.SimulateVxBeta = ReadSimulation(ini, "VxBeta");
     options = read;
     return true;
 }

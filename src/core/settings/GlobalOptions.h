@@ -15,6 +15,14 @@ namespace zepa {
 constexpr const char* kGlobalOptionsFileName = "ZEPA.INI";
 constexpr int kProjectHistorySize = 10;
 
+// Whether a kind of equipment on the parallel port is reached on the machine's ports or on the virtual
+// ports of the simulated equipment.
+enum class SimulationChoice : int32_t {
+    Off = 0,   // the machine's parallel ports
+    On = 1,    // the simulated equipment's virtual ports
+    Auto = 2,  // simulated when the machine has no parallel port
+};
+
 struct GlobalOptions {
     int32_t AlphaModeLPT = 0;     // 0 none, 1..4 LPT1..LPT4, 5 user base address
     int32_t AlphaBaseLPTx = 632;  // I/O port number
@@ -31,6 +39,11 @@ struct GlobalOptions {
     int32_t SrcEdType = 1;        // 0..4
     uint8_t EqpPrim = 0;          // EquipmentKind code proposed for a new project, 0..6
     WindowLayout DefaultLayout{};
+    // Section "Simulation", keys "VxAlpha" and "VxBeta" (a setting of this system's own, outside the
+    // classic file): read, never written, so the file the program writes stays as it always was and a
+    // user's entry survives every save.
+    SimulationChoice SimulateVxAlpha = SimulationChoice::Auto;
+    SimulationChoice SimulateVxBeta = SimulationChoice::Auto;
 
     bool operator==(const GlobalOptions&) const = default;
 };

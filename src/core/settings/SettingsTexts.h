@@ -10,6 +10,7 @@ constexpr const char* kHardwareSetupSection = "HardwareSetup";
 constexpr const char* kHistorySection = "Project History";
 constexpr const char* kVariousSection = "VariousOptions";
 constexpr const char* kDefaultLayoutSection = "DefaultLayout";
+constexpr const char* kSimulationSection = "Simulation";
 
 constexpr const char* kProjectSection = "ZEPA Project";
 constexpr const char* kHardwareSection = "Hardware";
