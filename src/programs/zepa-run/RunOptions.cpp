@@ -2,7 +2,6 @@
 
 #include "ZepaRunTexts.h"
 
-#include <array>
 #include <charconv>
 #include <functional>
 #include <limits>

@@ -18,10 +18,6 @@ namespace {
 // Cycles an --until run may take when no --cycles limits it: a hang guard of a few seconds.
 constexpr uint64_t kDefaultUntilCycles = 100'000'000;
 
-struct Failure {
-    std::string text;
-};
-
 std::string AddressText(uint16_t address) { return "0x" + HexWord(address); }
 
 // A label or a number (0x hex, else decimal) within program memory.
@@ -41,13 +37,13 @@ std::optional<uint16_t> ResolveAddress(const std::string& text, const TargetProg
     return std::nullopt;
 }
 
-struct PinRef {
+struct InputPin {
     int port = -1;
     int bit = 0;
 };
 
 // "RB0" (port letter and bit) or "GP2" (GPIO), either case.
-std::optional<PinRef> FindPin(const sim::PicCore& core, std::string name)
+std::optional<InputPin> FindPin(const sim::PicCore& core, std::string name)
 {
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -64,7 +60,7 @@ std::optional<PinRef> FindPin(const sim::PicCore& core, std::string name)
     }
     if (bitText[0] < '0' || bitText[0] > '7')
         return std::nullopt;
-    PinRef pin{core.FindPort(port), bitText[0] - '0'};
+    InputPin pin{core.FindPort(port), bitText[0] - '0'};
     if (pin.port < 0 || !(core.Port(pin.port).pins & (1u << pin.bit)))
         return std::nullopt;
     return pin;
@@ -89,7 +85,7 @@ void Load(sim::PicCore& core, const TargetProgram& program, const RunOptions& op
 struct Plan {
     std::vector<uint16_t> breaks;
     std::optional<uint16_t> until;
-    std::vector<std::pair<PinRef, bool>> pins;
+    std::vector<std::pair<InputPin, bool>> pins;
 };
 
 std::optional<Plan> MakePlan(const RunOptions& options, const TargetProgram& program, const sim::PicCore& core,
