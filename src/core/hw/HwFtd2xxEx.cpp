@@ -47,16 +47,37 @@ void HwFtd2xxEx::LibraryCloser::operator()(void* handle) const
 
 Ftd2xxBindResult HwFtd2xxEx::BindFtd2xx(const std::string& library)
 {
-    if (library_) return Ftd2xxBindResult::Bound;
+    if (IsBound()) return Ftd2xxBindResult::Bound;
     std::unique_ptr<void, LibraryCloser> loaded(::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!loaded) return Ftd2xxBindResult::NotFound;
 
-    decltype(entries_) entries{};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = ::dlsym(loaded.get(), ftd2xx::kEntryPoints[i]);
-        if (!entries[i] && !ftd2xx::IsOptionalEntry(i)) return Ftd2xxBindResult::Incomplete;
-    }
+    EntryTable entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = ::dlsym(loaded.get(), ftd2xx::kEntryPoints[i]);
+    if (!Complete(entries)) return Ftd2xxBindResult::Incomplete;
+    Adopt(entries);
+    library_ = std::move(loaded);
+    return Ftd2xxBindResult::Bound;
+}
 
+Ftd2xxBindResult HwFtd2xxEx::BindEntryPoints(const EntryTable& entries)
+{
+    if (IsBound()) return Ftd2xxBindResult::Bound;
+    if (!Complete(entries)) return Ftd2xxBindResult::Incomplete;
+    Adopt(entries);
+    inProcess_ = true;
+    return Ftd2xxBindResult::Bound;
+}
+
+bool HwFtd2xxEx::Complete(const EntryTable& entries)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i] && !ftd2xx::IsOptionalEntry(i)) return false;
+    }
+    return true;
+}
+
+void HwFtd2xxEx::Adopt(const EntryTable& entries)
+{
     using namespace ftd2xx;
     functions_.open = EntryAs<FnOpen>(entries[EntryIndex("FT_Open")]);
     functions_.listDevices = EntryAs<FnListDevices>(entries[EntryIndex("FT_ListDevices")]);
@@ -68,14 +89,13 @@ Ftd2xxBindResult HwFtd2xxEx::BindFtd2xx(const std::string& library)
     functions_.getQueueStatus = EntryAs<FnGetQueueStatus>(entries[EntryIndex("FT_GetQueueStatus")]);
     functions_.setLatencyTimer = EntryAs<FnSetLatencyTimer>(entries[EntryIndex("FT_SetLatencyTimer")]);
     entries_ = entries;
-    library_ = std::move(loaded);
-    return Ftd2xxBindResult::Bound;
 }
 
 void HwFtd2xxEx::Unbind()
 {
     functions_ = {};
     entries_ = {};
+    inProcess_ = false;
     library_.reset();
 }
 

@@ -59,10 +59,13 @@ public:
     // binds its entry points. Already bound: Bound, without loading again. An incomplete library is
     // unloaded again.
     Ftd2xxBindResult BindFtd2xx(const std::string& library = kLibraryName);
+    // Binds entry points that live in this process (the simulated equipment), in the order of
+    // ftd2xx::kEntryPoints, under the same completeness rule; no library is loaded.
+    Ftd2xxBindResult BindEntryPoints(const std::array<void*, ftd2xx::kEntryPoints.size()>& entries);
     void Unbind();
 
-    bool IsBound() const { return library_ != nullptr; }
-    // The loaded library, nullptr when not bound.
+    bool IsBound() const { return library_ != nullptr || inProcess_; }
+    // The loaded library; nullptr when not bound or bound to entry points of this process.
     void* LibraryHandle() const { return library_.get(); }
     const Ftd2xxFunctions& Functions() const { return functions_; }
     // Address of an entry point by its index in ftd2xx::kEntryPoints; nullptr when missing or unbound.
@@ -83,8 +86,13 @@ private:
         void operator()(void* handle) const;
     };
 
+    using EntryTable = std::array<void*, ftd2xx::kEntryPoints.size()>;
+    static bool Complete(const EntryTable& entries);
+    void Adopt(const EntryTable& entries);
+
     std::unique_ptr<void, LibraryCloser> library_;
-    std::array<void*, ftd2xx::kEntryPoints.size()> entries_{};
+    bool inProcess_ = false;
+    EntryTable entries_{};
     Ftd2xxFunctions functions_;
 };
 
