@@ -25,11 +25,12 @@ private:
     sim::VirtualLptBus& bus_;
 };
 
-PortAccessBackends VirtualBackends(PortDriverLink& link)
+PortAccessBackends VirtualBackends(PortAccessMode mode, PortDriverLink& link, PortIo& direct)
 {
     PortAccessBackends backends;
-    backends.mode = PortAccessMode::Driver;
+    backends.mode = mode;
     backends.driver = &link;
+    backends.direct = &direct;
     return backends;
 }
 
@@ -45,10 +46,11 @@ std::string MakeWorkDirectory()
 
 std::unique_ptr<PortIo> VirtualDriverLink::Open() { return std::make_unique<SharedBus>(bus_); }
 
-EquipmentRig::EquipmentRig(std::string applicationDirectory, sim::VxBoxOptions boxOptions)
+EquipmentRig::EquipmentRig(std::string applicationDirectory, sim::VxBoxOptions boxOptions, PortAccessMode mode)
     : ports(sim::MakeSimulatedParallelPorts(clock, boxOptions)),
       link(ports->Bus()),
-      access(console, ui, clock, VirtualBackends(link)),
+      direct(link.Open()),
+      access(console, ui, clock, VirtualBackends(mode, link, *direct)),
       ctrl(EquipmentBindings{console, ui, clock, options, project, processor, *image, running, *this,
                              std::move(applicationDirectory)}),
       workDirectory_(MakeWorkDirectory())

@@ -57,7 +57,9 @@ struct LoadedProgram {
 
 class EquipmentRig final : public EquipmentPorts {
 public:
-    explicit EquipmentRig(std::string applicationDirectory = ZEPA_APP_DIR, sim::VxBoxOptions boxOptions = {});
+    // Driver mode reaches the virtual ports as the port driver; direct mode as the port instructions.
+    explicit EquipmentRig(std::string applicationDirectory = ZEPA_APP_DIR, sim::VxBoxOptions boxOptions = {},
+                          PortAccessMode mode = PortAccessMode::Driver);
     ~EquipmentRig() override;
 
     HwLptAccess& PortAccessFor(EquipmentKind) override { return access; }
@@ -85,6 +87,7 @@ public:
     bool usbBound = false;
     std::unique_ptr<sim::SimulatedParallelPorts> ports;
     VirtualDriverLink link;
+    std::unique_ptr<PortIo> direct;
     HwLptAccess access;
     HwCtrl ctrl;
 

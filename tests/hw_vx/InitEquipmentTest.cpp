@@ -184,6 +184,33 @@ TEST_P(InitEquipment, ForcedReconfigurationLoadsTheFpgaAgain)
     EXPECT_EQ(Box().Emulation().ReadProgram(kBreakAddress) & 0x4000, 0x4000);
 }
 
+// With direct port access every access is made on its own, configuration bytes included.
+TEST(InitEquipmentDirect, SameStartAndPollWithoutTheDriver)
+{
+    EquipmentRig rig(ZEPA_APP_DIR, {}, PortAccessMode::Direct);
+    rig.UseProject(EquipmentKind::VxBeta, Proc::PIC16F628);
+    rig.options.BetaModeLPT = 2;
+    rig.project.ShowHeaderInfo = false;
+    const LoadedProgram program = rig.LoadProgram("16f628", kProgram628);
+    ASSERT_TRUE(program.ok) << program.log;
+    rig.image->addressAttributes[kBreakAddress] |= AddressAttribute::Break;
+    rig.ctrl.InitEquipment();
+    const std::vector<std::string> lines = rig.Lines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "Linux platform: direct (ioperm)");
+    EXPECT_EQ(lines[3], "LPT Access: OK");
+    EXPECT_EQ(lines.back(), "FPGA configuration done.");
+    EXPECT_TRUE(rig.ctrl.HardwareEnabled());
+    EXPECT_EQ(rig.ports->Bus().Stats().batches, 0u);
+    EXPECT_EQ(rig.Beta().Emulation().ReadProgram(kBreakAddress) & 0x4000, 0x4000);
+
+    rig.ctrl.Run();
+    rig.Wait(50);
+    ASSERT_TRUE(rig.ctrl.PollEquipment());
+    EXPECT_EQ(rig.ctrl.Data().Pc(), kBreakAddress);
+    EXPECT_EQ(rig.ctrl.Data().Get(kCountRegister), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, InitEquipment, ::testing::ValuesIn(kBoxes),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -27,7 +27,7 @@ TEST_F(ExampleProjectTest, ShippedExampleLoadsAsAFallback)
     ASSERT_EQ(LoadProject(shipped, shell), LoadOutcome::Loaded);
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(shipped.Processor().index, FindProcessor("PIC16F84A"));
-    EXPECT_EQ(shipped.Project().Equipment, EquipmentKind::Demo);
+    EXPECT_EQ(shipped.Project().Equipment, EquipmentKind::VxBeta);
     EXPECT_EQ(shipped.Project().Watches[0][0].Name, "counter");
     EXPECT_FALSE(shipped.Project().Watches[0][2].IsEmpty());
     EXPECT_EQ(shipped.Project().BuildOptMpAsm, " /X+ /C- /P /Q");

@@ -2,7 +2,6 @@
 
 #include "core/hw/EquipmentTexts.h"
 
-#include <array>
 
 namespace zepa {
 
@@ -68,21 +67,13 @@ std::optional<int> HwVxLpt::FpgaInit()
 
 void HwVxLpt::ConfigByte(uint8_t byte)
 {
-    // Each bit is the data level, then the same with the configuration clock high.
-    std::array<uint8_t, 2 * kBitsPerByte> writes{};
+    // Each bit is the data level, then the same with the configuration clock high. Through the driver
+    // the writes travel in batch requests of several bytes, not one call per write.
     for (int bit = 0; bit < kBitsPerByte; ++bit) {
         const auto level = static_cast<uint8_t>((byte >> bit) & VxLptLine::Data);
-        writes[2 * bit] = level;
-        writes[2 * bit + 1] = level | VxLptLine::Strobe;
+        lptWire_.Queue(level);
+        lptWire_.Queue(level | VxLptLine::Strobe);
     }
-    HwLptAccess& lpt = *ctx_.lpt;
-    if (lpt.DriverMode()) {
-        // One driver request per byte instead of sixteen.
-        lpt.BatchBegin(ctx_.PortBase());
-        for (const uint8_t data : writes) lpt.BatchAddWrite(0, data);
-        if (lpt.BatchFlush()) return;
-    }
-    for (const uint8_t data : writes) lptWire_.Out(data);
 }
 
 void HwVxLpt::ConfigEnd() { lptWire_.Out(0); }

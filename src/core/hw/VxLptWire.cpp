@@ -4,7 +4,8 @@ namespace zepa {
 
 namespace {
 
-constexpr uint16_t kStatusOffset = 1;
+constexpr uint8_t kDataOffset = 0;
+constexpr uint8_t kStatusOffset = 1;
 constexpr int kControlAddressBits = 6;
 constexpr int kStatusAddressBits = 5;
 constexpr int kWordBits = 16;
@@ -13,18 +14,91 @@ constexpr int kTraceAddressBits = 10;
 
 }  // namespace
 
-void VxLptWire::Out(uint8_t data) { ctx_.lpt->PortWrite(ctx_.PortBase(), data); }
+void VxLptWire::Out(uint8_t data)
+{
+    Flush();
+    ctx_.lpt->PortWrite(ctx_.PortBase(), data);
+}
 
-uint8_t VxLptWire::In() { return ctx_.lpt->PortRead(static_cast<uint16_t>(ctx_.PortBase() + kStatusOffset)); }
+uint8_t VxLptWire::In()
+{
+    Flush();
+    return ctx_.lpt->PortRead(static_cast<uint16_t>(ctx_.PortBase() + kStatusOffset));
+}
 
-uint8_t VxLptWire::DataRegister() { return ctx_.lpt->PortRead(ctx_.PortBase()); }
+uint8_t VxLptWire::DataRegister()
+{
+    Flush();
+    return ctx_.lpt->PortRead(ctx_.PortBase());
+}
+
+bool VxLptWire::Batching() const { return ctx_.lpt->DriverMode(); }
+
+void VxLptWire::Queue(uint8_t data)
+{
+    if (!Batching()) {
+        ctx_.lpt->PortWrite(ctx_.PortBase(), data);
+        return;
+    }
+    HwLptAccess& lpt = *ctx_.lpt;
+    if (!batchOpen_) {
+        lpt.BatchBegin(ctx_.PortBase());
+        batchOpen_ = true;
+    }
+    if (lpt.BatchAddWrite(kDataOffset, data)) return;
+    Flush();  // full: send it and start the next one
+    lpt.BatchBegin(ctx_.PortBase());
+    batchOpen_ = true;
+    lpt.BatchAddWrite(kDataOffset, data);
+}
+
+void VxLptWire::QueueStatusRead()
+{
+    if (!Batching()) {
+        results_.push_back(ctx_.lpt->PortRead(static_cast<uint16_t>(ctx_.PortBase() + kStatusOffset)));
+        return;
+    }
+    HwLptAccess& lpt = *ctx_.lpt;
+    if (!batchOpen_) {
+        lpt.BatchBegin(ctx_.PortBase());
+        batchOpen_ = true;
+    }
+    if (!lpt.BatchAddRead(kStatusOffset)) {
+        Flush();
+        lpt.BatchBegin(ctx_.PortBase());
+        batchOpen_ = true;
+        lpt.BatchAddRead(kStatusOffset);
+    }
+    ++queuedReads_;
+}
+
+void VxLptWire::Flush()
+{
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    HwLptAccess& lpt = *ctx_.lpt;
+    const bool sent = lpt.BatchFlush();
+    // A request the driver refused reads as a failing read does: 0.
+    for (; queuedReads_ > 0; --queuedReads_) {
+        const int result = sent ? lpt.BatchNextResult() : -1;
+        results_.push_back(result < 0 ? 0 : static_cast<uint8_t>(result));
+    }
+}
+
+std::vector<uint8_t> VxLptWire::Take()
+{
+    Flush();
+    std::vector<uint8_t> results;
+    results.swap(results_);
+    return results;
+}
 
 void VxLptWire::BitCell(bool bit)
 {
     const uint8_t data = bit ? VxLptLine::Data : 0;
-    Out(data);
-    Out(data | VxLptLine::Clock);
-    Out(data);
+    Queue(data);
+    Queue(data | VxLptLine::Clock);
+    Queue(data);
 }
 
 void VxLptWire::Bits(uint32_t value, int count)
@@ -34,31 +108,35 @@ void VxLptWire::Bits(uint32_t value, int count)
 
 void VxLptWire::Latch()
 {
-    Out(0);
-    Out(VxLptLine::Strobe);
-    Out(0);
+    Queue(0);
+    Queue(VxLptLine::Strobe);
+    Queue(0);
 }
 
 bool VxLptWire::Handshake()
 {
-    Out(0);
-    Out(VxLptLine::Strobe);
-    Out(VxLptLine::Strobe | VxLptLine::Data);
-    bool ready = SerialBit();
+    Queue(0);
+    Queue(VxLptLine::Strobe);
+    Queue(VxLptLine::Strobe | VxLptLine::Data);
+    QueueStatusRead();
+    bool ready = (Take().back() & VxLptLine::StatusSerial) != 0;
     for (int reads = 0; !ready && reads < kHandshakeReads; ++reads) ready = SerialBit();
-    Out(VxLptLine::Strobe);
-    Out(0);
+    Queue(VxLptLine::Strobe);
+    Queue(0);
     if (!ready) linkOk_ = false;
     return ready;
 }
 
 uint32_t VxLptWire::ReadCells(int count)
 {
-    uint32_t value = 0;
     for (int i = 0; i < count; ++i) {
-        if (SerialBit()) value |= 1u << i;
+        QueueStatusRead();
         BitCell(false);
     }
+    const std::vector<uint8_t> cells = Take();
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        if (cells[static_cast<std::size_t>(i)] & VxLptLine::StatusSerial) value |= 1u << i;
     return value;
 }
 
@@ -69,6 +147,7 @@ void VxLptWire::ControlWrite(unsigned reg, uint32_t value, int width)
     BitCell(true);
     BitCell(true);
     Latch();
+    Flush();
 }
 
 uint32_t VxLptWire::StatusRead(unsigned reg, int width)
@@ -88,6 +167,7 @@ void VxLptWire::ProgramWrite(uint16_t address, uint16_t word, int addressBits)
     BitCell(false);
     BitCell(true);
     Latch();
+    Flush();
 }
 
 uint16_t VxLptWire::ProgramRead(uint16_t address, int addressBits)
@@ -117,7 +197,9 @@ bool VxLptWire::DataWrite(uint16_t address, uint8_t value)
     BitCell(true);
     BitCell(true);
     BitCell(true);
-    return Handshake();
+    const bool answered = Handshake();
+    Flush();
+    return answered;
 }
 
 bool VxLptWire::WordWrite(uint16_t address, uint16_t value)
@@ -128,7 +210,9 @@ bool VxLptWire::WordWrite(uint16_t address, uint16_t value)
     BitCell(true);
     BitCell(true);
     BitCell(true);
-    return Handshake();
+    const bool answered = Handshake();
+    Flush();
+    return answered;
 }
 
 std::optional<uint16_t> VxLptWire::RdDebug(uint16_t address, int width)
@@ -137,7 +221,10 @@ std::optional<uint16_t> VxLptWire::RdDebug(uint16_t address, int width)
     BitCell(true);
     BitCell(true);
     BitCell(false);
-    if (!Handshake()) return std::nullopt;
+    if (!Handshake()) {
+        Flush();
+        return std::nullopt;
+    }
     return static_cast<uint16_t>(ReadCells(width));
 }
 

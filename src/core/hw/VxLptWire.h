@@ -2,9 +2,16 @@
 // The VX frames on the parallel port: each bit is a cell of three data-register writes (data, clock
 // high, clock low), a frame ends in a latch pulse or a handshake, and result bits are read one per read
 // cell from status bit 5.
+//
+// Through the port driver a frame's accesses travel in batch requests the driver carries out in order
+// (one for a frame closed by a latch, a few around a handshake), so a frame costs a few driver calls
+// instead of one per access; the emulator sees exactly the same sequence of port accesses. With direct
+// port access every access is made on its own.
 
 #include "core/hw/EquipmentContext.h"
 #include "core/hw/VxFrameWire.h"
+
+#include <vector>
 
 namespace zepa {
 
@@ -29,10 +36,15 @@ public:
     explicit VxLptWire(EquipmentContext& context) : ctx_(context) {}
 
     // ---- Port level ----------------------------------------------------------------------------
+    // Each access at once (after what is queued).
     void Out(uint8_t data);
     uint8_t In();
     uint8_t DataRegister();
     bool SerialBit() { return (In() & VxLptLine::StatusSerial) != 0; }
+    // A data-register write queued into the driver's batch when there is a driver, else made at once;
+    // Flush sends what is queued.
+    void Queue(uint8_t data);
+    void Flush();
 
     // ---- Frames --------------------------------------------------------------------------------
     void ControlWrite(unsigned reg, uint32_t value, int width) override;
@@ -48,6 +60,11 @@ public:
     void RestartLink() override { linkOk_ = true; }
 
 private:
+    bool Batching() const;
+    void QueueStatusRead();
+    // Flushes; the results of the status reads made since the last Take, in order.
+    std::vector<uint8_t> Take();
+
     void BitCell(bool bit);
     void Bits(uint32_t value, int count);
     void Latch();
@@ -56,6 +73,9 @@ private:
 
     EquipmentContext& ctx_;
     bool linkOk_ = true;
+    bool batchOpen_ = false;
+    int queuedReads_ = 0;
+    std::vector<uint8_t> results_;
 };
 
 }  // namespace zepa

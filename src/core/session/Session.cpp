@@ -1,7 +1,7 @@
 #include "core/session/Session.h"
 
 #include "core/platform/Paths.h"
-
+#include "core/session/SessionEquipment.h"
 
 namespace zepa {
 
@@ -14,7 +14,12 @@ Session::Session(Ui& ui, Clock& clock, std::string applicationDirectory, std::st
     dirs_.work = dirs_.initialWork;
     processor_ = SelectProcessor(project_.ProcType);
     image_->Clear(BlankWord(processor_));
+    equipment_ = std::make_unique<SessionEquipment>(*this);
 }
+
+Session::~Session() = default;
+
+HwCtrl& Session::Hw() { return equipment_->Ctrl(); }
 
 std::string Session::GlobalOptionsFile() const
 {

@@ -18,7 +18,9 @@
 
 namespace zepa {
 
+class HwCtrl;
 class ProjectLoadStages;
+class SessionEquipment;
 
 // Directories always end with "/".
 struct SessionDirectories {
@@ -50,6 +52,9 @@ public:
     // screenWidth chooses the built-in window arrangement.
     Session(Ui& ui, Clock& clock, std::string applicationDirectory, std::string initialWorkDirectory,
             int screenWidth);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     Ui& GetUi() { return ui_; }
     Clock& GetClock() { return clock_; }
@@ -86,6 +91,11 @@ public:
     bool ProjectOpen() const { return projectOpen_ && !dirs_.projectName.empty(); }
     void SetProjectOpen(bool open) { projectOpen_ = open; }
 
+    // The debugging equipment: port access, simulated boxes and the equipment control layer. It is also
+    // the load stage that starts and releases the equipment.
+    SessionEquipment& Equipment() { return *equipment_; }
+    HwCtrl& Hw();
+
     // Steps of project loading provided by other areas; may be null.
     ProjectLoadStages* LoadStages() { return stages_; }
     void SetLoadStages(ProjectLoadStages* stages) { stages_ = stages; }
@@ -106,6 +116,7 @@ private:
     DebugFileRecord debugFiles_;
     bool projectOpen_ = false;
     ProjectLoadStages* stages_ = nullptr;
+    std::unique_ptr<SessionEquipment> equipment_;  // last: it holds references to the members above
 };
 
 }  // namespace zepa

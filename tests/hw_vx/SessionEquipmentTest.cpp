@@ -1,0 +1,123 @@
+// The session's equipment: which ports a kind reaches (the simulated boxes' virtual ports or the
+// machine's), start-up as project loading runs it, and the shipped first ZEPA.INI with the example
+// project, which debug on the simulated VX Beta out of the box.
+
+#include "core/hw/HwCtrl.h"
+#include "core/hw/LptBase.h"
+#include "core/platform/ScriptedUi.h"
+#include "core/session/Session.h"
+#include "core/session/SessionEquipment.h"
+#include "sim/vx/SimulatedParallelPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zepa::test {
+namespace {
+
+class SessionEquipmentTest : public ::testing::Test {
+protected:
+    SessionEquipmentTest() : session(ui, clock, ZEPA_APP_DIR, std::filesystem::temp_directory_path().string(), 1280) {}
+
+    std::vector<std::string> Lines() const
+    {
+        return {session.Console().Lines().begin(), session.Console().Lines().end()};
+    }
+    bool Has(const std::string& line) const
+    {
+        const auto lines = Lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static bool MachineHasParallelPort()
+    {
+        const LptBaseTable bases = ReadLptBaseTable();
+        return std::any_of(bases.begin(), bases.end(), [](uint16_t base) { return base != 0; });
+    }
+
+    FakeClock clock{1000};
+    ScriptedUi ui;
+    Session session;
+};
+
+TEST_F(SessionEquipmentTest, ShippedSettingsDebugTheExampleOnTheSimulatedVxBeta)
+{
+    ASSERT_TRUE(ReadGlobalOptions(session.Options(), std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
+    ASSERT_EQ(ReadProjectFile(session.Project(), std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/Example"),
+              ProjectFileResult::Read);
+    ASSERT_EQ(session.Project().Equipment, EquipmentKind::VxBeta);
+    session.Processor() = SelectProcessor(session.Project().ProcType);
+
+    SessionEquipment& equipment = session.Equipment();
+    EXPECT_TRUE(equipment.Simulated(EquipmentKind::VxBeta));
+    EXPECT_TRUE(equipment.Simulated(EquipmentKind::VxAlpha));
+    EXPECT_FALSE(equipment.Simulated(EquipmentKind::XicdTk));
+
+    ui.QueueAnswer(MsgAnswer::Ok);  // the confirmation
+    equipment.StartEquipment(session);
+    EXPECT_TRUE(Has("Port selection     : LPT2, LPT base address: 0x0278")) << ::testing::PrintToString(Lines());
+    EXPECT_TRUE(Has("LPT Access: OK"));
+    EXPECT_TRUE(Has("Hardware access: Checking / establishing connection... OK"));
+    EXPECT_TRUE(Has("FPGA config file   : " + std::string(ZEPA_APP_DIR) + "Hardware/Beta_A14b-0C.HWX"));
+    EXPECT_TRUE(Has("FPGA configuration done."));
+    EXPECT_EQ(session.Flags().status, StartupStatus::Normal);
+    EXPECT_TRUE(session.Hw().HardwareEnabled());
+    EXPECT_TRUE(equipment.SimulatedPorts().Beta().Fpga().Configured());
+
+    // The session's running flag is the one the equipment layer keeps.
+    session.Hw().Run();
+    EXPECT_TRUE(session.Run().running);
+    session.Hw().Halt();
+    EXPECT_FALSE(session.Run().running);
+    ASSERT_TRUE(session.Hw().PollEquipment());
+    equipment.Release(session);
+}
+
+TEST_F(SessionEquipmentTest, FailureMarksTheStartUp)
+{
+    session.Options().SimulateVxBeta = SimulationChoice::On;
+    session.Options().BetaModeLPT = 2;
+    session.Project().Equipment = EquipmentKind::VxBeta;
+    session.Equipment().SimulatedPorts().Beta().SetPowered(false);
+    session.Equipment().StartEquipment(session);
+    EXPECT_EQ(session.Flags().status, StartupStatus::EquipmentFailed);
+    EXPECT_TRUE(Has("Hardware access: Checking / establishing connection... Equipment not found! DEMO MODE SELECTED."));
+}
+
+TEST_F(SessionEquipmentTest, DemoRequestReachesNoPort)
+{
+    session.Options().SimulateVxBeta = SimulationChoice::On;
+    session.Options().BetaModeLPT = 2;
+    session.Project().Equipment = EquipmentKind::VxBeta;
+    session.Flags().demoRequested = true;
+    session.Equipment().StartEquipment(session);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_FALSE(session.Hw().HardwareEnabled());
+    EXPECT_EQ(session.Flags().status, StartupStatus::Normal);
+    EXPECT_FALSE(session.Equipment().SimulatedPorts().Beta().Fpga().Configured());
+}
+
+TEST_F(SessionEquipmentTest, MachinePortsWhenSimulationIsOffOrNotNeeded)
+{
+    session.Options().SimulateVxBeta = SimulationChoice::Off;
+    EXPECT_FALSE(session.Equipment().Simulated(EquipmentKind::VxBeta));
+    EXPECT_FALSE(session.Equipment().Simulated(EquipmentKind::XicdVxBeta));
+    session.Options().SimulateVxBeta = SimulationChoice::Auto;
+    EXPECT_EQ(session.Equipment().Simulated(EquipmentKind::VxBeta), !MachineHasParallelPort());
+    EXPECT_EQ(session.Equipment().Simulated(EquipmentKind::XicdVxBeta), !MachineHasParallelPort());
+    EXPECT_FALSE(session.Equipment().Simulated(EquipmentKind::Demo));
+    EXPECT_FALSE(session.Equipment().Simulated(EquipmentKind::VxUsb));
+
+    if (MachineHasParallelPort()) GTEST_SKIP() << "the machine's LPT2 would be used";
+    // Without simulation, LPT2 of a machine that has none: no hardware access, and no failure.
+    session.Options().SimulateVxBeta = SimulationChoice::Off;
+    session.Options().BetaModeLPT = 2;
+    session.Project().Equipment = EquipmentKind::VxBeta;
+    session.Equipment().StartEquipment(session);
+    EXPECT_TRUE(Has("Port selection     : LPT2, LPT base address: 0x0000"));
+    EXPECT_TRUE(Has("LPT Access: DEMO mode - no hardware access."));
+    EXPECT_EQ(session.Flags().status, StartupStatus::Normal);
+}
+
+}  // namespace
+}  // namespace zepa::test
