@@ -11,6 +11,8 @@ constexpr uint8_t kGie = 0x80;
 constexpr uint16_t kGotoMask = 0x3800;
 constexpr uint16_t kGoto = 0x2800;
 constexpr uint16_t kCall = 0x2000;
+constexpr uint16_t kClrwdt = 0x0064;
+constexpr uint16_t kStatus = 0x03;
 constexpr uint16_t kJumpTarget = 0x07FF;
 constexpr uint16_t kPageBits = 0x1800;
 constexpr uint16_t kProgramSpace = 0x1FFF;
@@ -87,6 +89,7 @@ void IcdTarget::SetVpp(bool on)
 
 void IcdTarget::UpdateState()
 {
+    if (state_ == State::Debug && (!powered_ || HeldInReset())) HoldWatchdog(false);
     if (!powered_) {
         state_ = State::Off;
         DisarmBreakpoint();
@@ -229,22 +232,36 @@ bool IcdTarget::EnterDebug()
     savedGie_ = (intcon & kGie) != 0;
     core.WriteRegister(kIntcon, uint8_t(intcon & ~kGie));
 
-    // The chip pushes the address of the instruction it has not run yet. The simulator pushes
-    // through a CALL, which stores the address after its own: one placed just before the halted
-    // instruction stores exactly the halted address.
+    // The chip pushes the address of the instruction it has not run yet; the simulator pushes
+    // through a CALL, which stores the address after its own.
     const uint16_t pc = core.Pc();
-    const uint16_t slot = uint16_t((pc - 1) & pcMask_);
-    const uint16_t saved = core.ProgramWord(slot);
-    core.SetProgramWord(slot, kCall);
-    core.SetPc(slot);
-    core.Step();
-    core.SetProgramWord(slot, saved);
+    ExecuteBeforePc(kCall);
     core.SetPc(uint16_t((pcMask_ & kPageBits) | (config_[kDebugVectorIndex] & kJumpTarget)));
 
     haltPc_ = pc;
     state_ = State::Debug;
+    HoldWatchdog(true);
     DisarmBreakpoint();
     return true;
+}
+
+void IcdTarget::ExecuteBeforePc(uint16_t word)
+{
+    PicCore& core = *core_;
+    const uint16_t slot = uint16_t((core.Pc() - 1) & pcMask_);
+    const uint16_t saved = core.ProgramWord(slot);
+    core.SetProgramWord(slot, word);
+    core.SetPc(slot);
+    core.Step();
+    core.SetProgramWord(slot, saved);
+}
+
+void IcdTarget::HoldWatchdog(bool hold)
+{
+    // The executive never clears the watchdog: the debug logic keeps it from resetting the chip
+    // while halted.
+    const uint16_t word = config_[kConfigWordIndex];
+    core_->SetConfigWord(hold ? uint16_t(word & ~core_->Model().wdteMask) : word);
 }
 
 bool IcdTarget::InExecutive() const
@@ -262,6 +279,12 @@ bool IcdTarget::FinishReturn(int maxInstructions)
 void IcdTarget::LeaveDebug()
 {
     if (state_ != State::Debug) return;
+    // The watchdog starts a fresh period: a CLRWDT (while it is still held) whose TO and PD bits
+    // are taken back.
+    const uint8_t status = core_->ReadRegister(kStatus);
+    ExecuteBeforePc(kClrwdt);
+    core_->WriteRegister(kStatus, status);
+    HoldWatchdog(false);
     if (savedGie_) core_->WriteRegister(kIntcon, uint8_t(core_->ReadRegister(kIntcon) | kGie));
     state_ = State::Running;
     resumed_ = true;

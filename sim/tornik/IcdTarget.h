@@ -5,8 +5,8 @@
 //
 // The chip halts by taking the debug vector: the word at 0x2004 must be a GOTO into the debug
 // executive, taken with the top page selected, and the configuration word's DEBUG bit must be 0.
-// Taking it pushes the halted program's address and holds interrupts off until the executive has
-// returned to the program.
+// Taking it pushes the halted program's address and holds interrupts and the watchdog off until the
+// executive has returned to the program.
 
 #include "core/device/DeviceParams.h"
 #include "sim/pic/PicCore.h"
@@ -119,6 +119,9 @@ private:
     bool DataProtected() const;
     uint16_t ReadWord() const;
     void WriteConfig(int index, uint16_t word);
+    void HoldWatchdog(bool hold);
+    // Runs one instruction word as if it stood just before the PC (so that it ends at the PC).
+    void ExecuteBeforePc(uint16_t word);
 
     ProcessorDescriptor descriptor_;
     std::unique_ptr<PicCore> core_;

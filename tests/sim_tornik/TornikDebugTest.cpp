@@ -245,6 +245,31 @@ idle    incf main, f
     EXPECT_EQ(Reg(t.rig.Capture(), 0x22), uint8_t(ticks + 1));
 }
 
+TEST(TornikDebug, WatchdogWaitsWhileHalted)
+{
+    // The program clears the watchdog in its loop; the executive never does.
+    Loaded t(R"(
+boots   equ 0x24
+        org 0
+        incf boots, f
+loop    clrwdt
+        goto loop
+)",
+             "_CP_OFF & _DEBUG_ON & _WDT_ON & _XT_OSC & _PWRTE_ON & _LVP_OFF & _BODEN_OFF");
+    ASSERT_TRUE(t.rig.host.Run(kPcMask));
+    t.RunFor(100);
+    ASSERT_TRUE(t.rig.host.Halt());
+    EXPECT_EQ(Reg(t.rig.Capture(), 0x24), 1);
+    // Halted far longer than the watchdog period (18 ms): no reset, the executive still answers.
+    EXPECT_EQ(t.RunFor(2000) & kStateMask, kHaltedBits);
+    ASSERT_TRUE(t.rig.host.WriteRegister(0x25, 1));
+    EXPECT_EQ(Reg(t.rig.Capture(), 0x24), 1);
+    ASSERT_TRUE(t.rig.host.Run(kPcMask));
+    t.RunFor(100);
+    ASSERT_TRUE(t.rig.host.Halt());
+    EXPECT_EQ(Reg(t.rig.Capture(), 0x24), 1);
+}
+
 TEST(TornikDebug, ResetWhileRunningRunsFromZero)
 {
     Loaded t(kCounter);
