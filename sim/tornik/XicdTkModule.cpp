@@ -246,15 +246,24 @@ void XicdTkModule::Advance(uint64_t cycles)
         target_.Advance(cycles);
         return;
     }
-    if (haltPending_ && !target_.Core().Sleeping()) {
-        EnterDebug(pendingEvent_);
+    if (haltPending_) {
+        ServePendingHalt(cycles);
         return;
     }
-    if (target_.Advance(cycles)) {
-        EnterDebug(TornikEvent::Breakpoint);
-        return;
+    if (target_.Advance(cycles)) EnterDebug(TornikEvent::Breakpoint);
+}
+
+void XicdTkModule::ServePendingHalt(uint64_t cycles)
+{
+    // A sleeping target halts as soon as it wakes, before it can go back to sleep.
+    PicCore& core = target_.Core();
+    const uint64_t end = core.Cycles() + cycles;
+    while (core.Sleeping() && core.Cycles() < end) {
+        const uint64_t before = core.Cycles();
+        target_.StepProgram();
+        if (core.Cycles() == before) break;  // nothing will wake it
     }
-    if (haltPending_ && !target_.Core().Sleeping()) EnterDebug(pendingEvent_);
+    if (!core.Sleeping()) EnterDebug(pendingEvent_);
 }
 
 uint64_t XicdTkModule::TakeWorkCycles()

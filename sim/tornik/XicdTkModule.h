@@ -49,6 +49,7 @@ private:
     void Function(uint8_t value);
     void Halt();
     void Go();
+    void ServePendingHalt(uint64_t cycles);
     // Checks what the target did on its own (reset, power) and catches it at its reset vector.
     void Sync();
     void EnterDebug(uint8_t event);

@@ -252,6 +252,10 @@ TEST(TornikDebug, WatchdogWaitsWhileHalted)
 boots   equ 0x24
         org 0
         incf boots, f
+        bsf STATUS, RP0
+        movlw 0x08
+        movwf OPTION_REG        ; prescaler to timer 0: the watchdog's own 18 ms
+        bcf STATUS, RP0
 loop    clrwdt
         goto loop
 )",
@@ -268,6 +272,35 @@ loop    clrwdt
     t.RunFor(100);
     ASSERT_TRUE(t.rig.host.Halt());
     EXPECT_EQ(Reg(t.rig.Capture(), 0x24), 1);
+}
+
+TEST(TornikDebug, SleepingTargetHaltsWhenItWakes)
+{
+    // The watchdog wakes the target every 18 ms; it goes back to sleep at once.
+    Loaded t(R"(
+wakes   equ 0x26
+        org 0
+        clrf wakes
+        bsf STATUS, RP0
+        movlw 0x08
+        movwf OPTION_REG        ; prescaler to timer 0: the watchdog's own 18 ms
+        bcf STATUS, RP0
+loop    sleep
+        incf wakes, f
+        goto loop
+)",
+             "_CP_OFF & _DEBUG_ON & _WDT_ON & _XT_OSC & _PWRTE_ON & _LVP_OFF & _BODEN_OFF");
+    ASSERT_TRUE(t.rig.host.Run(kPcMask));
+    t.RunFor(25);
+    ASSERT_TRUE(t.rig.host.Halt());
+    // Asleep: the request waits, the target still counts as running.
+    EXPECT_EQ(t.rig.Status() & kStateMask, kRunningBits);
+    EXPECT_EQ(t.rig.host.Read(21), Ev::None);
+    EXPECT_EQ(t.RunFor(20) & kStateMask, kHaltedBits);
+    EXPECT_EQ(t.rig.host.Read(21), Ev::HaltRequest);
+    const auto state = t.rig.Capture();
+    EXPECT_EQ(Pc(state), t.program.Label("loop") + 1);  // woken, before the instruction after SLEEP
+    EXPECT_EQ(Reg(state, 0x26), 1);
 }
 
 TEST(TornikDebug, ResetWhileRunningRunsFromZero)
