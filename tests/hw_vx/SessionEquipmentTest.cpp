@@ -7,11 +7,16 @@
 #include "core/platform/ScriptedUi.h"
 #include "core/session/Session.h"
 #include "core/session/SessionEquipment.h"
+#include "core/session/ProjectShell.h"
+#include "core/session/Shutdown.h"
 #include "sim/vx/SimulatedParallelPorts.h"
+#include "sim/vx/VxDesign.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 namespace zepa::test {
 namespace {
@@ -117,6 +122,51 @@ TEST_F(SessionEquipmentTest, MachinePortsWhenSimulationIsOffOrNotNeeded)
     EXPECT_TRUE(Has("Port selection     : LPT2, LPT base address: 0x0000"));
     EXPECT_TRUE(Has("LPT Access: DEMO mode - no hardware access."));
     EXPECT_EQ(session.Flags().status, StartupStatus::Normal);
+}
+
+class QuietShell final : public ProjectShell {
+public:
+    void HideDebugWindows() override {}
+    void SetMainCaption(const std::string&) override {}
+    void ApplyLayout(const WindowLayout&) override {}
+    WindowLayout CollectLayout() override { return {}; }
+    void SetEquipmentLabel(const std::string&) override {}
+    ReducedChoice ShowReducedChooser() override { return ReducedChoice::None; }
+};
+
+// Saving the project at the end gives the equipment the project's new signature, so the program
+// counts as loaded at the next start.
+TEST(SessionEquipmentShutdown, SavedSignatureGoesToTheEquipment)
+{
+    std::random_device random;
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("zepa_hw_shutdown_" + std::to_string(random()))).string() + "/";
+    std::filesystem::create_directories(dir + "Hardware");
+    const sim::VxDesign& design = *sim::FindVxDesign(sim::VxModel::Beta, 'A');
+    const std::vector<uint8_t> hwx = sim::MakeHwxFile(design);
+    std::ofstream(dir + "Hardware/" + design.fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(hwx.data()), static_cast<std::streamsize>(hwx.size()));
+
+    FakeClock clock(5000000);  // a signature of 5000000 / 1024 = 4882
+    ScriptedUi ui;
+    {
+        Session session(ui, clock, dir, dir, 1280);
+        session.Options().SimulateVxBeta = SimulationChoice::On;
+        session.Options().BetaModeLPT = 2;
+        session.Project().Equipment = EquipmentKind::VxBeta;
+        session.Project().ShowHeaderInfo = false;
+        session.Dirs().project = dir;
+        session.Dirs().projectName = "Saved";
+        session.SetProjectOpen(true);
+        session.Equipment().StartEquipment(session);
+        ASSERT_TRUE(session.Hw().HardwareEnabled());
+
+        QuietShell shell;
+        Shutdown(session, shell);
+        EXPECT_EQ(session.Project().Signature, 4882);
+        EXPECT_EQ(session.Equipment().SimulatedPorts().Beta().Signature(), 4882);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/session/Shutdown.h"
 
+#include "core/hw/HwCtrl.h"
 #include "core/session/ProjectLoadStages.h"
 #include "core/session/ProjectShell.h"
 #include "core/session/Session.h"
@@ -9,8 +10,11 @@ namespace zepa {
 void Shutdown(Session& session, ProjectShell& shell)
 {
     if (!session.Flags().quitWithoutSaving && session.ProjectOpen()) {
-        WriteProjectFile(session.Project(), session.ProjectPath(), shell.CollectLayout(), session.DebugFiles(),
-                         session.GetClock(), session.GetUi());
+        // The saved project has a new signature; the equipment keeps it with the program, so the next
+        // start finds the program still loaded.
+        if (WriteProjectFile(session.Project(), session.ProjectPath(), shell.CollectLayout(), session.DebugFiles(),
+                             session.GetClock(), session.GetUi()))
+            session.Hw().WriteSignature(session.Project().Signature);
         WriteProjectHistory(session.Options(), session.Dirs().project, session.Dirs().projectName,
                             session.GlobalOptionsFile(), session.GetUi());
     }
