@@ -3,6 +3,7 @@
 // (the machine's ports, or the virtual ones of the simulated equipment) and the USB library.
 
 #include "core/device/EquipmentKind.h"
+#include "core/hw/HwFtd2xxEx.h"
 #include "core/hw/HwLptAccess.h"
 
 namespace zepa {
@@ -14,6 +15,9 @@ public:
     virtual HwLptAccess& PortAccessFor(EquipmentKind kind) = 0;
     // Whether the USB library is bound (binding it when that was not tried yet).
     virtual bool UsbLibraryBound() = 0;
+    // The bound USB library the VXUSB driver finds and opens its unit through (binding it when that was
+    // not tried yet); nullptr when it is not bound.
+    virtual HwFtd2xxEx* UsbLibrary() { return nullptr; }
 };
 
 }  // namespace zepa

@@ -18,7 +18,7 @@ HwCtrl::HwCtrl(EquipmentBindings bindings)
       row_(*FindEquipmentRow(EquipmentKind::Demo)),
       demo_(ctx_),
       vxLpt_(ctx_),
-      vxUsb_(ctx_),
+      vxUsb_(ctx_, b_.ports, b_.options),
       xicdTk_(ctx_)
 {
     drivers_[static_cast<std::size_t>(DriverSlot::VxLpt)] = &vxLpt_;

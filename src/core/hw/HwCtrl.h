@@ -13,6 +13,7 @@
 #include "core/hw/EquipmentPorts.h"
 #include "core/hw/EquipmentTable.h"
 #include "core/hw/HwVxLpt.h"
+#include "core/hw/HwVxUsb.h"
 #include "core/hw/TargetState.h"
 #include "core/image/ProgramImage.h"
 #include "core/platform/Clock.h"
@@ -161,7 +162,7 @@ private:
     DemoDriver demo_;
     EquipmentDriver* demoDriver_ = &demo_;
     HwVxLpt vxLpt_;
-    MissingDriver vxUsb_;    // the VXUSB driver is not in this build yet
+    HwVxUsb vxUsb_;
     MissingDriver xicdTk_;   // the XICD-TK driver is not in this build yet
     NoEquipmentDriver none_;
     std::array<EquipmentDriver*, static_cast<std::size_t>(DriverSlot::Count)> drivers_{};

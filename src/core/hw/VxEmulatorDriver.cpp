@@ -292,7 +292,12 @@ bool VxEmulatorDriver::ReadDebugState()
         }
     }
     for (const uint16_t address : plan.zeroed) ctx_.data.Set(address, 0);
+    ReadStatusReadings();
+    return true;
+}
 
+void VxEmulatorDriver::ReadStatusReadings()
+{
     EmulatorReadings& r = ctx_.readings;
     r.status = static_cast<uint16_t>(wire_.StatusRead(SR::Equipment, SR::EquipmentWidth));
     r.board = static_cast<uint16_t>(wire_.StatusRead(SR::Board, SR::BoardWidth));
@@ -303,7 +308,6 @@ bool VxEmulatorDriver::ReadDebugState()
     ctx_.data.Set(DataAddress::Prescaler, r.prescaler);
     ctx_.data.Set(DataAddress::StackPointer, r.stackPointer);
     r.stopwatch = ReadStopwatch();
-    return true;
 }
 
 uint32_t VxEmulatorDriver::ReadStopwatch()

@@ -73,6 +73,9 @@ protected:
     virtual bool WaitForHalted();
     // A debug read that went unanswered.
     void ReportDebugTimeout(uint16_t address);
+    // The poll's status registers (status, board flags, break cause, stack pointer, prescaler, trace
+    // pointer) and the stopwatch, after the debug reads.
+    void ReadStatusReadings();
 
     EquipmentContext& ctx_;
     VxFrameWire& wire_;

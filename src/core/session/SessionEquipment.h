@@ -43,6 +43,7 @@ public:
 
     HwLptAccess& PortAccessFor(EquipmentKind kind) override;
     bool UsbLibraryBound() override;
+    HwFtd2xxEx* UsbLibrary() override { return UsbLibraryBound() ? &usb_ : nullptr; }
 
     // Whether `kind` reaches the simulated equipment's virtual ports.
     bool Simulated(EquipmentKind kind);
