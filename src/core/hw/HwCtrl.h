@@ -14,6 +14,7 @@
 #include "core/hw/EquipmentTable.h"
 #include "core/hw/HwVxLpt.h"
 #include "core/hw/HwVxUsb.h"
+#include "core/hw/HwXicdTk.h"
 #include "core/hw/TargetState.h"
 #include "core/image/ProgramImage.h"
 #include "core/platform/Clock.h"
@@ -90,6 +91,8 @@ public:
     // The state as the status bar and the views show it.
     TargetSnapshot Snapshot() const;
     bool TraceCaptureOn() const { return traceCaptureOn_; }
+    // The in-circuit debugger's driver, for its programming dialog and test command.
+    HwXicdTk& XicdTk() { return xicdTk_; }
 
     // ---- Dispatched operations -----------------------------------------------------------------
     void Reset();
@@ -163,7 +166,7 @@ private:
     EquipmentDriver* demoDriver_ = &demo_;
     HwVxLpt vxLpt_;
     HwVxUsb vxUsb_;
-    MissingDriver xicdTk_;   // the XICD-TK driver is not in this build yet
+    HwXicdTk xicdTk_;
     NoEquipmentDriver none_;
     std::array<EquipmentDriver*, static_cast<std::size_t>(DriverSlot::Count)> drivers_{};
 };

@@ -1,0 +1,185 @@
+// The chip side of the in-circuit debugger: the start-up device check (power, device ID, debug set-up,
+// program and EEPROM verification with reprogramming on request) and the in-circuit programming
+// operations the programming dialog runs.
+
+#include "core/hw/HwXicdTk.h"
+
+#include "core/hw/TornikCodes.h"
+#include "core/hw/XicdTkTexts.h"
+
+#include <algorithm>
+
+namespace zepa {
+
+namespace {
+
+constexpr int kGaugeEnd = 100;
+
+}  // namespace
+
+template <typename Operation>
+IcdOpResult HwXicdTk::WithProgrammer(Operation operation)
+{
+    if (!ctx_.HardwareEnabled()) return IcdOpResult::NoHardware;
+    stale_ = true;
+    if (view_) {
+        IcdProgrammer programmer(link_, *view_);
+        return operation(programmer);
+    }
+    UiProgrammingView view(ctx_.ui);
+    IcdProgrammer programmer(link_, view);
+    return operation(programmer);
+}
+
+IcdOpResult HwXicdTk::ReadDeviceId(IcdConfigArea& config)
+{
+    return WithProgrammer([&](IcdProgrammer& p) { return p.ReadConfiguration(config); });
+}
+
+IcdOpResult HwXicdTk::ReadDevice(IcdDeviceImage& device)
+{
+    const std::size_t words = static_cast<std::size_t>(ctx_.processor.programTop) + 1;
+    return WithProgrammer([&](IcdProgrammer& p) { return p.ReadDevice(words, EepromSize(), device); });
+}
+
+IcdDeviceImage HwXicdTk::DeviceImage() const
+{
+    IcdDeviceImage image;
+    const std::size_t words = static_cast<std::size_t>(ctx_.processor.programTop) + 1;
+    image.program.reserve(words);
+    for (std::size_t a = 0; a < words && a < ctx_.image.words.size(); ++a)
+        image.program.push_back(static_cast<uint16_t>(ctx_.image.words[a] & IcdConfig::BlankWord));
+    const std::size_t bytes = std::min(EepromSize(), ctx_.image.eeprom.size());
+    image.eeprom.assign(ctx_.image.eeprom.begin(), ctx_.image.eeprom.begin() + static_cast<std::ptrdiff_t>(bytes));
+    image.config = IcdConfigurationWords(ctx_.project.SetUpXicd);
+    return image;
+}
+
+IcdOpResult HwXicdTk::ProgramDevice()
+{
+    if (!ctx_.HardwareEnabled()) {
+        // Without hardware the dialog only shows what programming looks like.
+        UiProgrammingView uiView(ctx_.ui);
+        IcdProgrammingView& view = view_ ? *view_ : uiView;
+        view.ShowAction(xicdtexts::kProgrammingDemo);
+        ctx_.console.Add(xicdtexts::kProgrammingDemo);
+        for (int gauge = 0; gauge <= kGaugeEnd; ++gauge) {
+            view.ShowGauge(gauge);
+            ctx_.clock.Sleep(kDemoStepMs);
+        }
+        ctx_.clock.Sleep(kDemoEndMs);
+        return IcdOpResult::NoHardware;
+    }
+    const IcdDeviceImage image = DeviceImage();
+    return WithProgrammer([&](IcdProgrammer& p) { return p.ProgramDevice(image); });
+}
+
+bool HwXicdTk::Reported(IcdOpResult result)
+{
+    const char* text = nullptr;
+    switch (result) {
+    case IcdOpResult::Ok: return true;
+    case IcdOpResult::NoHardware:
+    case IcdOpResult::Cancelled: return false;
+    case IcdOpResult::LinkFailed: text = xicdtexts::kTransmissionFailed; break;
+    case IcdOpResult::Overcurrent: text = xicdtexts::kOvercurrent; break;
+    case IcdOpResult::PowerOff: text = xicdtexts::kPowerOff; break;
+    }
+    ctx_.console.Add(text);
+    ctx_.ui.Message(MsgKind::Error, text, MsgButtons::Ok);
+    return false;
+}
+
+// ---- Start-up device check ----------------------------------------------------------------------------
+
+void HwXicdTk::DisableHardware(const std::string& text) { ctx_.demo.SwitchToDemo(text, text); }
+
+bool HwXicdTk::Ask(const std::string& question)
+{
+    return ctx_.ui.Message(MsgKind::Confirmation, question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+int HwXicdTk::Refuse(int result)
+{
+    DisableHardware(std::string(xicdtexts::kNotConfigured) + xicdtexts::kDisabledTail);
+    return result;
+}
+
+bool HwXicdTk::PowerPresent()
+{
+    std::optional<uint8_t> status = ReadStatus();
+    if (status && !(*status & TkStatus::Power)) {
+        // The user may switch the board on now.
+        ctx_.ui.Message(MsgKind::Warning, xicdtexts::kPowerOffConfirm, MsgButtons::Ok);
+        status = ReadStatus();
+        if (status && !(*status & TkStatus::Power)) {
+            DisableHardware(std::string(xicdtexts::kPowerOff) + xicdtexts::kParagraph + xicdtexts::kDisabledTail);
+            return false;
+        }
+    }
+    if (!status) {
+        Reported(IcdOpResult::LinkFailed);
+        DisableHardware(xicdtexts::kDisabledTail);
+        return false;
+    }
+    return true;
+}
+
+int HwXicdTk::Upload()
+{
+    if (!ctx_.HardwareEnabled() || !PowerPresent()) return UploadResult::Ok;
+
+    ctx_.console.Add(xicdtexts::kCheckingDeviceId);
+    IcdConfigArea config{};
+    if (!Reported(ReadDeviceId(config))) {
+        DisableHardware(xicdtexts::kDisabledTail);
+        return UploadResult::Ok;
+    }
+    if (!IcdDeviceCheck(ctx_.processor, config)) {
+        DisableHardware(xicdtexts::kWrongDeviceId + ProcessorDisplayName(ctx_.processor.index) +
+                        xicdtexts::kWrongDeviceIdEnd + xicdtexts::kParagraph + xicdtexts::kDisabledTail);
+        return UploadResult::Ok;
+    }
+
+    ctx_.console.Add(xicdtexts::kCheckingConfiguration);
+    if (!IcdProtectionCheck(ctx_.processor, config)) {
+        if (!Ask(xicdtexts::kNotConfiguredAsk)) return Refuse(UploadResult::CodeFailed);
+        if (!Reported(ProgramDevice())) {
+            DisableHardware(xicdtexts::kDisabledTail);
+            return UploadResult::Ok;
+        }
+    }
+
+    const IcdDeviceImage wanted = DeviceImage();
+    for (;;) {
+        IcdDeviceImage chip;
+        if (!Reported(ReadDevice(chip))) {
+            DisableHardware(xicdtexts::kDisabledTail);
+            return UploadResult::Ok;
+        }
+        std::string difference;
+        int result = UploadResult::Ok;
+        if (chip.program != wanted.program) {
+            difference = xicdtexts::kProgramVerifyFailed;
+            result = UploadResult::CodeFailed;
+        } else {
+            ctx_.console.Add(xicdtexts::kProgramVerifiedOk);
+            if (chip.eeprom != wanted.eeprom) {
+                difference = xicdtexts::kEepromDifference;
+                result = UploadResult::EepromFailed;
+            }
+        }
+        if (difference.empty()) break;
+        ctx_.console.Add(difference);
+        if (!Ask(difference + xicdtexts::kParagraph + xicdtexts::kReprogram)) return Refuse(result);
+        if (!Reported(ProgramDevice())) {
+            DisableHardware(xicdtexts::kDisabledTail);
+            return UploadResult::Ok;
+        }
+    }
+    ctx_.console.Add(xicdtexts::kEepromVerifiedOk);
+    ctx_.console.Add(xicdtexts::kConfiguredForIcd);
+    return UploadResult::Ok;
+}
+
+}  // namespace zepa
