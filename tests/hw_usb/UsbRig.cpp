@@ -26,7 +26,10 @@ FT_STATUS TapWrite(FT_HANDLE handle, void* buffer, DWORD toWrite, DWORD* written
 {
     if (tappedRig && buffer) {
         const auto* bytes = static_cast<const uint8_t*>(buffer);
-        tappedRig->NoteWrite(Bytes(bytes, bytes + toWrite));
+        if (!tappedRig->NoteWrite(Bytes(bytes, bytes + toWrite))) {
+            if (written) *written = toWrite;
+            return ftd2xx::kOk;
+        }
     }
     return sim::SimFtd2xxFunctions().write(handle, buffer, toWrite, written);
 }
@@ -77,10 +80,11 @@ UsbRig::~UsbRig()
     fs::remove_all(workDirectory_, ignored);
 }
 
-void UsbRig::NoteWrite(const Bytes& bytes)
+bool UsbRig::NoteWrite(const Bytes& bytes)
 {
     if (beforeWrite) beforeWrite(bytes);
     writes_.push_back(bytes);
+    return !loseWrite || !loseWrite(bytes);
 }
 
 void UsbRig::UseProject(int processorIndex)

@@ -56,12 +56,14 @@ public:
     // The buffers written with FT_Write since the last ClearWrites.
     const std::vector<Bytes>& Writes() const { return writes_; }
     void ClearWrites() { writes_.clear(); }
-    // Called by the tapped FT_Write with each buffer before it goes to the unit.
-    void NoteWrite(const Bytes& bytes);
+    // Called by the tapped FT_Write with each buffer; false when the buffer is lost on its way.
+    bool NoteWrite(const Bytes& bytes);
 
     // Called before a buffer goes to the unit / after a read filled `bytes`.
     std::function<void(const Bytes& bytes)> beforeWrite;
     std::function<void(std::span<uint8_t> bytes)> afterRead;
+    // True for a buffer that is lost on its way to the unit (the write still reports success).
+    std::function<bool(const Bytes& bytes)> loseWrite;
 
     FakeClock clock{1000};
     sim::SimFtd2xx usb{clock};
