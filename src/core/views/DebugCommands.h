@@ -31,6 +31,8 @@ struct CommandContext {
     ActiveView active = ActiveView::Other;
     int cursorAddress = 0;
     bool cursorHasCode = false;
+    // The source window's selected line: line index | file number << 16, kNoLine when its tab has no file.
+    uint32_t sourceCursor = kNoLine;
 };
 
 class DebugCommands {

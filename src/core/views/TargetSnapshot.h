@@ -42,6 +42,7 @@ struct TargetSnapshot {
     int32_t frequency = 0;  // Hz; negative when it could not be measured, 0 when not set
     bool traceOverflow = false;
     uint32_t cycles = 0;  // stopwatch counter #1
+    uint64_t cycles2Base = 0;  // stopwatch counter #2 is counter #1 minus this base
     bool cycleOverflow = false;
 };
 
