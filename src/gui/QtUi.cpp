@@ -1,5 +1,6 @@
 #include "gui/QtUi.h"
 
+#include "gui/TWinShowBreak.h"
 #include "gui/Text1250.h"
 
 #include <QApplication>
@@ -141,6 +142,12 @@ void QtUi::SetBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+BreakAnswer QtUi::ShowBreakWindow(uint8_t cause)
+{
+    TWinShowBreak window(parent_);
+    return window.Ask(cause);
 }
 
 }  // namespace zepa::gui

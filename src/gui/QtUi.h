@@ -33,6 +33,7 @@ public:
     void ProgressEnd() override;
     void ProcessPendingEvents() override;
     void SetBusy(bool busy) override;
+    BreakAnswer ShowBreakWindow(uint8_t cause) override;
 
 private:
     QPointer<QWidget> parent_;

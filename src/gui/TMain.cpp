@@ -1,15 +1,19 @@
 #include "gui/TMain.h"
 
+#include "core/debug/RunTexts.h"
 #include "core/device/ProcessorIndexes.h"
+#include "core/hw/HwCtrl.h"
 #include "core/platform/Paths.h"
 #include "core/session/HelpFiles.h"
 #include "core/session/LoadProject.h"
+#include "core/session/ProjectBuilder.h"
 #include "core/session/Session.h"
 #include "core/session/Shutdown.h"
 #include "core/views/ViewTexts.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
+#include "gui/TWinValueEdit.h"
 #include "gui/Text1250.h"
 #include "gui/ZepaLoadStages.h"
 
@@ -37,6 +41,8 @@ constexpr const char* kOpenProjectLog = "File -> Open Project";
 constexpr const char* kNoProjectOpened = "No project opened, continuing work with:";
 constexpr const char* kProjectFilter = "ZEPA Project files (*.ZPP)";
 constexpr const char* kSystemInitialization = "System initialization.";
+constexpr const char* kEditWTitle = "Edit Value of W Register";
+constexpr const char* kEditPrescalerTitle = "Edit Timer0 Prescaler";
 
 // The fixed arrangement of Window -> Arrange: left, top, width, height.
 constexpr QRect kArrangeSource(0, 0, 730, 250);
@@ -86,6 +92,9 @@ TMain::TMain(Session& session, Ui& ui, QWidget* parent) : QMainWindow(parent), s
     srcCode_->onStep = progMem_->onStep = [this] { Command(DebugCommand::Step); };
     srcCode_->onGotoSource = progMem_->onGotoSource = [this] { Command(DebugCommand::GotoSourceLocation); };
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { console_->KeepOnTop(); });
+
+    valueEdit_ = new TWinValueEdit(this);
+    valueEdit_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
 
     CreateMenus();
     CreateToolBar();
@@ -158,6 +167,8 @@ bool TMain::OpenProjectAfterFailedLoad()
         console.Add(session_.ProjectPath() + kProjectFileExtension);
         return false;
     }
+    // Another project may want another FPGA design.
+    session_.Hw().RequestFpgaReconfiguration();
     const PathParts parts = SplitPath(FullPath(*chosen, session_.Dirs().work));
     session_.Dirs().project = parts.directory;
     session_.Dirs().projectName = parts.name;
@@ -175,12 +186,32 @@ void TMain::FillViews()
         mdi_->setActiveSubWindow(progMem_);
 }
 
+void TMain::FillCodeViews()
+{
+    cursor_.Reset();
+    progMem_->Naplnit();
+    srcCode_->DefineTabs();
+    srcCode_->SelectFirstTab();
+    srcCode_->Naplnit();
+}
+
+void TMain::BringToFront()
+{
+    raise();
+    activateWindow();
+}
+
 void TMain::InitializeEquipment()
 {
     PollPause pause(*this);
-    if (session_.ProjectOpen())
+    HwCtrl& hw = session_.Hw();
+    // Saving gives the project a new signature; the equipment keeps it with the program it holds, so
+    // the start-up below finds that program loaded.
+    if (session_.ProjectOpen() &&
         WriteProjectFile(session_.Project(), session_.ProjectPath(), CollectLayout(), session_.DebugFiles(),
-                         session_.GetClock(), ui_);
+                         session_.GetClock(), ui_))
+        hw.WriteSignature(session_.Project().Signature);
+    hw.RequestFpgaReconfiguration();
     session_.Console().Add(kSystemInitialization);
     if (!StartProject())
         close();
@@ -307,12 +338,23 @@ ActiveView TMain::Active() const
 
 CommandContext TMain::Context() const
 {
-    return {Active(), cursor_.CursorAddress(), cursor_.CursorHasCode()};
+    return {Active(), cursor_.CursorAddress(), cursor_.CursorHasCode(), srcCode_->Cursor()};
+}
+
+bool TMain::WindowCommand(DebugCommand command)
+{
+    switch (command) {
+    case DebugCommand::Build: return builder_ != nullptr;
+    case DebugCommand::EditW:
+    case DebugCommand::EditPrescaler: return true;
+    default: return false;
+    }
 }
 
 void TMain::Command(DebugCommand command)
 {
-    if (!engine_ || !engine_->Offers(command)) {
+    const bool own = WindowCommand(command);
+    if (!own && (!engine_ || !engine_->Offers(command))) {
         NotImplemented();
         return;
     }
@@ -321,7 +363,15 @@ void TMain::Command(DebugCommand command)
     if (commandRunning_)
         return;
     commandRunning_ = true;
-    if (command == DebugCommand::Animate) {
+    if (own) {
+        PollPause pause(*this);
+        switch (command) {
+        case DebugCommand::Build: BuildProject(); break;
+        case DebugCommand::EditW: EditW(); break;
+        case DebugCommand::EditPrescaler: EditPrescaler(); break;
+        default: break;
+        }
+    } else if (command == DebugCommand::Animate) {
         // The animation's notice stays open while the poll steps the target: no pause here.
         engine_->Execute(command, Context());
     } else {
@@ -339,6 +389,40 @@ void TMain::RunHalt()
     if (engine_ && engine_->Offers(command))
         btnRunHalt_->setText(QString::fromLatin1(RunHaltCaption(!running).c_str()));
     Command(command);
+}
+
+void TMain::BuildProject()
+{
+    builder_->BuildProject(session_);
+}
+
+void TMain::EditW()
+{
+    const ValueEditAnswer answer = valueEdit_->Ask(kEditWTitle, Target().w);
+    if (!answer.accepted)
+        return;
+    if (answer.value < 0) {
+        ui_.Message(MsgKind::Error, runtexts::kInvalidData, MsgButtons::Ok);
+        return;
+    }
+    HwCtrl& hw = session_.Hw();
+    const auto value = static_cast<uint8_t>(answer.value);
+    // The image shows the new value at once, also in DEMO, where the write reaches nothing.
+    hw.Data().Set(DataAddress::W, value);
+    hw.WriteW(value);
+}
+
+void TMain::EditPrescaler()
+{
+    HwCtrl& hw = session_.Hw();
+    const ValueEditAnswer answer = valueEdit_->Ask(kEditPrescalerTitle, hw.Readings().prescaler);
+    if (!answer.accepted)
+        return;
+    if (answer.value < 0) {
+        ui_.Message(MsgKind::Error, runtexts::kInvalidData, MsgButtons::Ok);
+        return;
+    }
+    hw.WritePrescaler(static_cast<uint8_t>(answer.value));
 }
 
 void TMain::NotImplemented()

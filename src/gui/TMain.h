@@ -36,6 +36,7 @@ class TMDIConsole;
 class TMDIProgMem;
 class TMDISrcCode;
 class TMDIWindow;
+class TWinValueEdit;
 class ZepaLoadStages;
 
 class TMain : public QMainWindow, public ProjectShell {
@@ -72,6 +73,9 @@ public:
 
     // After the debug information was read: the views filled, program memory in front.
     void FillViews();
+    // After a build: program memory refilled, the source tabs defined anew and the source refilled.
+    void FillCodeViews();
+    void BringToFront();
     // Menu items and windows that the project's kind of equipment has or lacks.
     void ApplyEquipmentKind();
 
@@ -85,6 +89,7 @@ public:
     void ShowHelpTopic(const std::string& topic);
 
     TMDIConsole* Console() const { return console_; }
+    TWinValueEdit* ValueEdit() const { return valueEdit_; }
     TMDISrcCode* SrcCode() const { return srcCode_; }
     TMDIProgMem* ProgMem() const { return progMem_; }
     QMdiArea* MdiArea() const { return mdi_; }
@@ -128,6 +133,11 @@ private:
     bool HandleMainKey(QKeyEvent* event);
 
     void Command(DebugCommand command);
+    // The commands this window carries out itself (they need its dialogs); false for the engine's.
+    bool WindowCommand(DebugCommand command);
+    void BuildProject();
+    void EditW();
+    void EditPrescaler();
     void RunHalt();
     void NotImplemented();
     void InitializeEquipment();
@@ -154,6 +164,7 @@ private:
     TMDIConsole* console_ = nullptr;
     TMDISrcCode* srcCode_ = nullptr;
     TMDIProgMem* progMem_ = nullptr;
+    TWinValueEdit* valueEdit_ = nullptr;
     QLabel* labelStatus_ = nullptr;
     QLabel* labelEqp_ = nullptr;
     QAction* btnRunHalt_ = nullptr;

@@ -2,10 +2,12 @@
 
 #include "core/platform/Clock.h"
 #include "core/platform/Paths.h"
+#include "core/platform/Process.h"
 #include "core/session/Session.h"
 #include "core/session/StartUp.h"
 #include "gui/QtUi.h"
 #include "gui/TMain.h"
+#include "gui/ZepaEngine.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -39,6 +41,8 @@ int RunZepa(int argc, char** argv)
 
     TMain window(session, ui);
     ui.SetParentWindow(&window);
+    PosixProcess process;
+    ZepaEngine engine(session, window, process);
 
     WriteBanner(session);
     const std::vector<std::string> parameters(argv + 1, argv + argc);
