@@ -4,6 +4,8 @@
 #include "RunRig.h"
 
 #include "core/hw/HwCtrl.h"
+#include "core/session/SessionEquipment.h"
+#include "sim/vx/SimulatedParallelPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,30 @@ TEST_F(Steps, HighLevelStepWithoutAnySourceLineLeavesThePc)
     rig.run.HighLevelStep();
     EXPECT_EQ(rig.Lines(), (Lines{"Step (High Level)", "  Done in 0 step(s)."}));
     EXPECT_EQ(rig.Pc(), 0);
+}
+
+TEST_F(Steps, ClassificationGivesUpAfter8192Polls)
+{
+    // The emulator runs although run control thinks it halted: it never reports ready for a step.
+    rig.SetPc(prog::kCallSub);
+    rig.session.Hw().Run();
+    rig.session.Run().running = false;
+    sim::VxBox& box = rig.session.Equipment().SimulatedPorts().Beta();
+    const uint32_t statusReads = box.FramesOf(sim::VxFrameKind::StatusRead);
+    const uint32_t debugReads = box.FramesOf(sim::VxFrameKind::DebugRead);
+    EXPECT_FALSE(rig.run.CallAtPc());
+    EXPECT_EQ(box.FramesOf(sim::VxFrameKind::StatusRead) - statusReads, 8192u);
+    EXPECT_TRUE(rig.run.ReturnAtPc());
+    EXPECT_EQ(box.FramesOf(sim::VxFrameKind::StatusRead) - statusReads, 2 * 8192u);
+    EXPECT_EQ(box.FramesOf(sim::VxFrameKind::DebugRead), debugReads);  // the PC is not read
+
+    // Halted, the first poll answers and the word at the PC is classified.
+    rig.SetPc(prog::kCallSub);
+    EXPECT_TRUE(rig.run.CallAtPc());
+    EXPECT_FALSE(rig.run.ReturnAtPc());
+    rig.SetPc(prog::kRetlw);
+    EXPECT_FALSE(rig.run.CallAtPc());
+    EXPECT_TRUE(rig.run.ReturnAtPc());
 }
 
 TEST_F(Steps, GotoCursorStopsAtTheAddress)

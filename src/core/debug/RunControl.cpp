@@ -98,12 +98,7 @@ uint16_t RunControl::CurrentPc()
 
 void RunControl::PumpEvents() { session_.GetUi().ProcessPendingEvents(); }
 
-// A loop that started on the equipment ends when the equipment was lost on the way: the DEMO steps that
-// would follow never reach what the loop waits for.
-bool RunControl::LoopMayGoOn(bool startedWithHardware)
-{
-    return !session_.Run().escapeRequest && (!startedWithHardware || Hw().HardwareEnabled());
-}
+bool RunControl::EscapePressed() const { return session_.Run().escapeRequest; }
 
 // ---- Instruction classification -------------------------------------------------------------------
 
@@ -236,7 +231,7 @@ void RunControl::StepOut()
         at = ClassifyAtPc();
         if (at.call) ++depth;
         if (at.ret) --depth;
-        if (!LoopMayGoOn(true)) break;
+        if (EscapePressed()) break;
         // It stops on a return before it runs; depth 1 still goes on.
         if (!at.ret || depth >= 1) continue;
         break;
@@ -274,7 +269,7 @@ void RunControl::HighLevelStep()
         if ((steps & kPumpMask) == kPumpMask) PumpEvents();
         if (steps % kProgressSteps == 0) console.Add(runtexts::kEscToHaltHigh + std::to_string(steps));
         const uint16_t pc = static_cast<uint16_t>(Hw().ReadPc() & mask);
-        if (!LoopMayGoOn(true) || lineMap[pc] != kNoLine) break;
+        if (EscapePressed() || lineMap[pc] != kNoLine) break;
     }
     console.Add(runtexts::kDoneInHigh + std::to_string(steps) + runtexts::kSteps);
 }
@@ -321,7 +316,7 @@ void RunControl::CountedLoop(CountMode mode, uint32_t count)
             session_.Console().Add(runtexts::kEscToHalt + std::to_string(steps));
             PumpEvents();
         }
-        if (!LoopMayGoOn(hardware)) break;
+        if (EscapePressed()) break;
         if (mode == CountMode::Steps) {
             if (steps == count) break;
         } else {

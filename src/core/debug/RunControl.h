@@ -110,7 +110,7 @@ private:
 
     HwCtrl& Hw();
     PcInstruction ClassifyAtPc();
-    bool LoopMayGoOn(bool startedWithHardware);
+    bool EscapePressed() const;
     bool Running() const;
     bool RefuseStepWhileRunning();
     uint16_t Mask() const;
