@@ -204,6 +204,21 @@ TEST_F(UsbDebugSession, WakeUpWaits10Ms)
     EXPECT_EQ(rig.clock.TotalSlept() - before, 10u);
 }
 
+TEST_F(UsbDebugSession, ClockSetGivesUpAfter999Reads)
+{
+    // An emulator that never reports halted: status register 0 reads 0.
+    rig.afterRead = [](std::span<uint8_t> bytes) {
+        if (bytes.size() == 2) bytes[0] = bytes[1] = 0;
+    };
+    rig.ClearWrites();
+    rig.ctrl.SetClock();
+    rig.afterRead = nullptr;
+    EXPECT_EQ(rig.ui.MessageTexts(MsgKind::Error),
+              std::vector<std::string>{"INTERNAL ERROR: TIMEOUT DURING CLOCK SET ATTEMPT!"});
+    // The halt, 999 status reads, no clock load.
+    EXPECT_EQ(rig.Writes().size(), 1u + 999u);
+}
+
 TEST_F(UsbDebugSession, ClockAndPrescaler)
 {
     rig.project.Frequency = 4000000;

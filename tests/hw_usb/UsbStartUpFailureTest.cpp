@@ -324,6 +324,11 @@ TEST_F(UsbLinkLost, DebugReadsUnansweredBreakTheLinkForTheNextPoll)
     EXPECT_EQ(rig.Lines(), std::vector<std::string>{"ERROR: Timeout during RdDebug."});
     EXPECT_GT(rig.clock.TickCount() - before, 3000u);  // the answers were waited for 3000 ms
     EXPECT_TRUE(rig.ctrl.HardwareEnabled());
+    // Until then no request waits the whole time-out again.
+    const uint32_t broken = rig.clock.TickCount();
+    rig.ctrl.ReadSignature();
+    rig.ctrl.ReadPc();
+    EXPECT_LT(rig.clock.TickCount() - broken, 100u);
     rig.console.Clear();
     ExpectCannotCommunicate();
 }

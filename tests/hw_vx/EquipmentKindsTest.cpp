@@ -191,13 +191,16 @@ TEST_F(KindStartUp, KindsWhoseDriverIsNotInThisBuild)
     const std::string missing = "Hardware access: Checking / establishing connection... "
                                 "Equipment driver not available! DEMO MODE SELECTED.";
     {
+        // The VXUSB driver is there; this machine has no unit on its USB.
+        const std::string notFound = "Hardware access: Checking / establishing connection... "
+                                     "Equipment not found! DEMO MODE SELECTED.";
         EquipmentRig machine;
         machine.usbBound = true;
         machine.UseProject(EquipmentKind::VxUsb, Proc::PIC16F628);
         machine.ctrl.InitEquipment();
         EXPECT_EQ(machine.Lines(), (std::vector<std::string>{"", "Port selection     : USB", "USB Driver Access: OK",
-                                                             missing, missing}));
-        EXPECT_EQ(machine.ui.MessageTexts(MsgKind::Warning), std::vector<std::string>{missing});
+                                                             notFound, notFound}));
+        EXPECT_EQ(machine.ui.MessageTexts(MsgKind::Warning), std::vector<std::string>{notFound});
         EXPECT_FALSE(machine.ctrl.HardwareEnabled());
     }
     Start(EquipmentKind::XicdTk);

@@ -213,6 +213,7 @@ bool HwVxUsb::WaitForHalted()
     for (int reads = 0; reads < kHaltedReads; ++reads) {
         const uint32_t status = wire_.StatusRead(SR::Equipment, SR::EquipmentWidth);
         if (wire_.LastAnswered() && (status & EmulatorStatus::Halted)) return true;
+        if (!wire_.LinkOk()) return false;
     }
     return false;
 }

@@ -78,7 +78,9 @@ bool VxUsbTransport::Send()
 
 bool VxUsbTransport::Receive(std::size_t count)
 {
-    if (!handle_ || count == 0 || count > reply_.size()) return false;
+    // Once answers failed to come, no request is waited for again until the link starts afresh: the
+    // next poll reports the lost link instead of every read costing the whole time-out.
+    if (!handle_ || !healthy_ || count == 0 || count > reply_.size()) return false;
     const uint32_t start = ctx_.clock.TickCount();
     for (;;) {
         ftd2xx::DWORD queued = 0;

@@ -52,7 +52,7 @@ public:
 
     // ---- Replies -------------------------------------------------------------------------------
     // Waits until `count` bytes are queued (at most kReceiveTimeoutMs) and reads them into the reply
-    // buffer. When they do not come the reply buffer keeps what it held, and the answers that did come
+    // buffer; fails at once while the transport is broken. When they do not come the reply buffer keeps what it held, and the answers that did come
     // are dropped so that the next request is not answered with the tail of this one.
     bool Receive(std::size_t count);
     uint8_t Reply(std::size_t index) const { return index < reply_.size() ? reply_[index] : 0; }
