@@ -2,9 +2,9 @@
 
 #include "core/hw/EquipmentTexts.h"
 #include "core/hw/VxPollPlan.h"
+#include "core/views/NumberFormat.h"
 
 #include <array>
-#include <cstdio>
 
 namespace zepa {
 
@@ -49,9 +49,7 @@ constexpr int kOneBit = 1;
 std::string HwVxUsb::SerialPattern(int32_t serialNo)
 {
     if (serialNo == 0) return kAnySerial;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(serialNo) & 0xFFFF);
-    return kSerialPrefix + std::string(digits);
+    return kSerialPrefix + HexWord(static_cast<uint32_t>(serialNo) & 0xFFFF);
 }
 
 // ---- Connection ---------------------------------------------------------------------------------------
