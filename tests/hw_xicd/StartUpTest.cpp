@@ -137,6 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
                        "Device EEPROM data difference detected.\r\n\r\nReprogram device?"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(XicdStartUp, ChangedTargetOptionsAreProgrammedIntoTheChip)
+{
+    XicdRig rig;
+    ASSERT_EQ(rig.LoadProgram(CounterProgram()), "");
+    rig.User().QueueAnswer(MsgAnswer::Yes);
+    rig.ctrl.InitEquipment();
+    ASSERT_TRUE(rig.ctrl.HardwareEnabled());
+
+    // Equipment options: HS oscillator with the watchdog; the debugger is initialised again.
+    rig.project.SetUpXicd = 0xE072;
+    rig.console.Clear();
+    rig.User().ClearRecords();
+    rig.User().QueueAnswer(MsgAnswer::Yes);
+    rig.ctrl.InitEquipment();
+    EXPECT_EQ(rig.User().MessageTexts(MsgKind::Confirmation),
+              std::vector<std::string>{"Device is not configured for ICD\r\n\r\nReprogram device?"});
+    EXPECT_EQ(rig.Lines(), Join(StartLinesConfigured(), kCheckedOk));
+    EXPECT_EQ(rig.Tornik().Target().ConfigArea(7), IcdConfigurationWords(0xE072)[7]);
+    EXPECT_EQ(rig.Tornik().Target().ConfigArea(7) & 0x0007, 0x0006);
+    EXPECT_TRUE(rig.ctrl.HardwareEnabled());
+}
+
 TEST(XicdStartUp, PowerSwitchedOnAfterTheWarningLetsTheCheckGoOn)
 {
     XicdRig rig;

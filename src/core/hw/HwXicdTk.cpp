@@ -177,7 +177,10 @@ void HwXicdTk::Reset()
     if (!status) return;
     stale_ = true;
     if (MayAccess(*status) && !WriteHaltAddress(false)) return;
-    if (link_.Line(TkLine::HoldResetOn)) link_.Line(TkLine::HoldResetOff);
+    if (!link_.Line(TkLine::HoldResetOn) || !link_.Line(TkLine::HoldResetOff)) return;
+    // A chip that waits at its reset vector shows PC 0 at once (the start-up code step reads it).
+    const std::optional<uint8_t> after = ReadStatus();
+    if (after && (*after & TkStatus::InDebug)) Capture(false);
 }
 
 bool HwXicdTk::Go(bool step)

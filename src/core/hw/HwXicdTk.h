@@ -67,12 +67,13 @@ public:
     // ---- In-circuit programming (the programming dialog) ----------------------------------------
     // Progress of the operations below; nullptr shows it in the Ui port's progress window.
     void SetProgrammingView(IcdProgrammingView* view) { view_ = view; }
+    // Failures are logged and shown.
     // Device-ID read: the configuration memory.
     IcdOpResult ReadDeviceId(IcdConfigArea& config);
     // The whole chip: program memory, EEPROM, configuration memory.
     IcdOpResult ReadDevice(IcdDeviceImage& device);
     // The program image, its EEPROM and the configuration for debugging into the chip. Without
-    // hardware only the demonstration runs. Failures are logged and shown.
+    // hardware only the demonstration runs.
     IcdOpResult ProgramDevice();
     // What ProgramDevice writes.
     IcdDeviceImage DeviceImage() const;
@@ -104,8 +105,8 @@ private:
 
     // Start-up device check steps.
     bool PowerPresent();
-    // Reports a failed programming operation; false when it failed.
-    bool Reported(IcdOpResult result);
+    // Logs and shows the failure of a programming operation, as the programming dialog does.
+    IcdOpResult Reported(IcdOpResult result);
     int Refuse(int result);
     void DisableHardware(const std::string& text);
     // Runs a programming operation with the programming view (or the Ui port's progress window).

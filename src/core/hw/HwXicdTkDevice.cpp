@@ -33,13 +33,13 @@ IcdOpResult HwXicdTk::WithProgrammer(Operation operation)
 
 IcdOpResult HwXicdTk::ReadDeviceId(IcdConfigArea& config)
 {
-    return WithProgrammer([&](IcdProgrammer& p) { return p.ReadConfiguration(config); });
+    return Reported(WithProgrammer([&](IcdProgrammer& p) { return p.ReadConfiguration(config); }));
 }
 
 IcdOpResult HwXicdTk::ReadDevice(IcdDeviceImage& device)
 {
     const std::size_t words = static_cast<std::size_t>(ctx_.processor.programTop) + 1;
-    return WithProgrammer([&](IcdProgrammer& p) { return p.ReadDevice(words, EepromSize(), device); });
+    return Reported(WithProgrammer([&](IcdProgrammer& p) { return p.ReadDevice(words, EepromSize(), device); }));
 }
 
 IcdDeviceImage HwXicdTk::DeviceImage() const
@@ -71,23 +71,23 @@ IcdOpResult HwXicdTk::ProgramDevice()
         return IcdOpResult::NoHardware;
     }
     const IcdDeviceImage image = DeviceImage();
-    return WithProgrammer([&](IcdProgrammer& p) { return p.ProgramDevice(image); });
+    return Reported(WithProgrammer([&](IcdProgrammer& p) { return p.ProgramDevice(image); }));
 }
 
-bool HwXicdTk::Reported(IcdOpResult result)
+IcdOpResult HwXicdTk::Reported(IcdOpResult result)
 {
     const char* text = nullptr;
     switch (result) {
-    case IcdOpResult::Ok: return true;
+    case IcdOpResult::Ok:
     case IcdOpResult::NoHardware:
-    case IcdOpResult::Cancelled: return false;
+    case IcdOpResult::Cancelled: return result;
     case IcdOpResult::LinkFailed: text = xicdtexts::kTransmissionFailed; break;
     case IcdOpResult::Overcurrent: text = xicdtexts::kOvercurrent; break;
     case IcdOpResult::PowerOff: text = xicdtexts::kPowerOff; break;
     }
     ctx_.console.Add(text);
     ctx_.ui.Message(MsgKind::Error, text, MsgButtons::Ok);
-    return false;
+    return result;
 }
 
 // ---- Start-up device check ----------------------------------------------------------------------------
@@ -131,7 +131,7 @@ int HwXicdTk::Upload()
 
     ctx_.console.Add(xicdtexts::kCheckingDeviceId);
     IcdConfigArea config{};
-    if (!Reported(ReadDeviceId(config))) {
+    if (ReadDeviceId(config) != IcdOpResult::Ok) {
         DisableHardware(xicdtexts::kDisabledTail);
         return UploadResult::Ok;
     }
@@ -142,18 +142,21 @@ int HwXicdTk::Upload()
     }
 
     ctx_.console.Add(xicdtexts::kCheckingConfiguration);
-    if (!IcdProtectionCheck(ctx_.processor, config)) {
+    // Besides the debug set-up the chip takes the project's target options (oscillator, watchdog,
+    // power-up timer, brown-out) from its configuration word: a changed option is programmed too.
+    const IcdDeviceImage wanted = DeviceImage();
+    const bool targetOptions = config[IcdConfig::ConfigurationWord] == wanted.config[IcdConfig::ConfigurationWord];
+    if (!IcdProtectionCheck(ctx_.processor, config) || !targetOptions) {
         if (!Ask(xicdtexts::kNotConfiguredAsk)) return Refuse(UploadResult::CodeFailed);
-        if (!Reported(ProgramDevice())) {
+        if (ProgramDevice() != IcdOpResult::Ok) {
             DisableHardware(xicdtexts::kDisabledTail);
             return UploadResult::Ok;
         }
     }
 
-    const IcdDeviceImage wanted = DeviceImage();
     for (;;) {
         IcdDeviceImage chip;
-        if (!Reported(ReadDevice(chip))) {
+        if (ReadDevice(chip) != IcdOpResult::Ok) {
             DisableHardware(xicdtexts::kDisabledTail);
             return UploadResult::Ok;
         }
@@ -172,7 +175,7 @@ int HwXicdTk::Upload()
         if (difference.empty()) break;
         ctx_.console.Add(difference);
         if (!Ask(difference + xicdtexts::kParagraph + xicdtexts::kReprogram)) return Refuse(result);
-        if (!Reported(ProgramDevice())) {
+        if (ProgramDevice() != IcdOpResult::Ok) {
             DisableHardware(xicdtexts::kDisabledTail);
             return UploadResult::Ok;
         }

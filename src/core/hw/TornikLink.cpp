@@ -69,8 +69,8 @@ std::optional<uint8_t> TornikLink::ShiftByteBatched(uint8_t out)
         if (status < 0) return std::nullopt;
         in = static_cast<uint8_t>((in << 1) | ReceivedBit(static_cast<uint8_t>(status)));
     }
-    while (lpt.BatchNextResult() >= 0) {
-    }
+    // The delay reads' replies are not needed.
+    for (int i = 0; i < kDelayReads; ++i) lpt.BatchNextResult();
     return in;
 }
 
