@@ -188,8 +188,6 @@ TEST_F(KindStartUp, VxUsbWithoutTheUsbLibrary)
 // Drivers this build does not have behave as equipment that does not answer.
 TEST_F(KindStartUp, KindsWhoseDriverIsNotInThisBuild)
 {
-    const std::string missing = "Hardware access: Checking / establishing connection... "
-                                "Equipment driver not available! DEMO MODE SELECTED.";
     {
         // The VXUSB driver is there; this machine has no unit on its USB.
         const std::string notFound = "Hardware access: Checking / establishing connection... "
@@ -203,15 +201,18 @@ TEST_F(KindStartUp, KindsWhoseDriverIsNotInThisBuild)
         EXPECT_EQ(machine.ui.MessageTexts(MsgKind::Warning), std::vector<std::string>{notFound});
         EXPECT_FALSE(machine.ctrl.HardwareEnabled());
     }
+    // The XICD-TK driver is there; the VX Beta's port has no TORNIK behind it.
     Start(EquipmentKind::XicdTk);
     std::vector<std::string> expected = {"", "Port selection     : LPT2, LPT base address: 0x0278"};
     expected.insert(expected.end(), std::begin(kPortAccess), std::end(kPortAccess));
-    expected.push_back(missing);
-    expected.push_back(missing);
+    for (int twice = 0; twice < 2; ++twice)
+        expected.insert(expected.end(), {"Hardware access: Checking / establishing connection... ",
+                                         "ERROR: Cannot communicate with TORNIK!",
+                                         "Equipment not found! DEMO MODE SELECTED."});
     EXPECT_EQ(rig.Lines(), expected);
     EXPECT_FALSE(rig.ctrl.HardwareEnabled());
     EXPECT_TRUE(rig.ctrl.DemoForced());
-    ExpectBoxUntouched();
+    EXPECT_FALSE(rig.Beta().Fpga().Configured());
 }
 
 }  // namespace
