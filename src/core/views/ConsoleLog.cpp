@@ -6,6 +6,7 @@ void ConsoleLog::Add(const std::string& text)
 {
     // Split at "\r\n", "\r" or "\n". A break at the very end closes the last line rather than starting an
     // empty one, so "text\r\n" adds one line; an empty text adds one empty line.
+    const std::size_t before = lines_.size();
     std::size_t start = 0;
     do {
         const std::size_t brk = text.find_first_of("\r\n", start);
@@ -17,6 +18,11 @@ void ConsoleLog::Add(const std::string& text)
         start = brk + ((text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1);
     } while (start < text.size());
 
+    const std::size_t added = lines_.size() - before;
+    if (observer_) {
+        for (std::size_t i = lines_.size() - added; i < lines_.size(); ++i)
+            observer_(lines_[i]);
+    }
     while (lines_.size() > kMaxLines)
         lines_.pop_front();
     ++revision_;

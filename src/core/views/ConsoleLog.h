@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace zepa {
@@ -20,9 +21,13 @@ public:
     // Grows by one for every change, so views can tell whether to redraw.
     uint64_t Revision() const { return revision_; }
 
+    // Called with every line as it is appended (a console program prints them as they come).
+    void SetObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
+
 private:
     std::deque<std::string> lines_;
     uint64_t revision_ = 0;
+    std::function<void(const std::string&)> observer_;
 };
 
 }  // namespace zepa

@@ -78,6 +78,16 @@ const std::vector<OptionRow>& Table()
              return std::string();
          }},
         {"--break", true, [](RunOptions& o, const std::string& v) { o.breaks.push_back(v); return std::string(); }},
+        {"--project", true, [](RunOptions& o, const std::string& v) { o.project = v; return std::string(); }},
+        {"--demo", false, [](RunOptions& o, const std::string&) { o.demo = true; return std::string(); }},
+        {"--answer", true,
+         [](RunOptions& o, const std::string& v) {
+             if (v != "yes" && v != "no")
+                 return std::string(Text::kBadAnswer) + v;
+             o.answerYes = v == "yes";
+             return std::string();
+         }},
+        {"--app-dir", true, [](RunOptions& o, const std::string& v) { o.appDir = v; return std::string(); }},
         {"--clock", true,
          [](RunOptions& o, const std::string& v) {
              const auto n = ParseNumber(v);
@@ -122,6 +132,7 @@ ParsedOptions ParseRunOptions(const std::vector<std::string>& args)
 {
     ParsedOptions parsed;
     RunOptions& o = parsed.options;
+    std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // "--name=value" is taken as well as "--name value".
@@ -156,14 +167,27 @@ ParsedOptions ParseRunOptions(const std::vector<std::string>& args)
             }
             continue;
         }
-        if (!o.file.empty()) {
-            parsed.error = Text::kSecondFile + arg;
-            return parsed;
-        }
-        o.file = arg;
+        positional.push_back(arg);
     }
-    if (!o.help && o.file.empty())
+    if (o.help)
+        return parsed;
+    // With a project the words after the options are its commands; without one, the program file.
+    if (!o.project.empty()) {
+        o.commands = std::move(positional);
+        return parsed;
+    }
+    if (o.demo || !o.appDir.empty()) {
+        parsed.error = Text::kProjectOnly;
+        return parsed;
+    }
+    if (positional.size() > 1) {
+        parsed.error = Text::kSecondFile + positional[1];
+        return parsed;
+    }
+    if (positional.empty())
         parsed.error = Text::kNoFile;
+    else
+        o.file = positional[0];
     return parsed;
 }
 

@@ -31,6 +31,14 @@ struct RunOptions {
     std::vector<PinSetting> pins;
     std::vector<std::string> breaks;  // labels or addresses
     std::optional<uint32_t> clockHz;
+
+    // A project session instead of a program file: the project, its commands in order, DEMO, the answer
+    // to every question and where ZEPA.INI, Asm/ and Hardware/ are (empty: the program's directory).
+    std::string project;
+    std::vector<std::string> commands;
+    bool demo = false;
+    bool answerYes = true;
+    std::string appDir;
 };
 
 struct ParsedOptions {

@@ -1,6 +1,7 @@
 #include "ZepaRun.h"
 
 #include "ConsoleUi.h"
+#include "ProjectSession.h"
 #include "RunOptions.h"
 #include "RunnerOutput.h"
 #include "TargetProgram.h"
@@ -175,6 +176,8 @@ int RunZepaRun(const std::vector<std::string>& args, std::ostream& out, std::ost
     };
     if (!parsed.Ok())
         return fail(parsed.error);
+    if (!options.project.empty())
+        return RunProjectSession(options, out, err);
 
     ConsoleUi ui(err);
     const TargetLoad load = LoadTargetProgram(options.file, options.processor, ui);

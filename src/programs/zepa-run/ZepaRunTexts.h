@@ -15,6 +15,8 @@ inline constexpr const char* kBadNumber = "not a number: ";
 inline constexpr const char* kNoFile = "no program file given (zepa-run --help tells more)";
 inline constexpr const char* kSecondFile = "only one program file can be run, not also ";
 inline constexpr const char* kRunChoice = "--steps, --cycles and --until: give one (--cycles may limit --until)";
+inline constexpr const char* kBadAnswer = "--answer takes yes or no, not ";
+inline constexpr const char* kProjectOnly = "--demo and --app-dir go with --project";
 inline constexpr const char* kBadPin = "a pin is set as NAME=0 or NAME=1 (RB0=1, GP2=0), not ";
 
 // Loading
@@ -29,6 +31,23 @@ inline constexpr const char* kCodName = "a debug file must be named *.cod or *.C
 inline constexpr const char* kOtherProcessor = "the debug file was built for PIC";
 inline constexpr const char* kRunningAs = ", running it as PIC";
 
+// Project sessions
+inline constexpr const char* kProjectMissing = "no such project file: ";
+inline constexpr const char* kProjectNotLoaded = "the project could not be loaded: ";
+inline constexpr const char* kUnknownCommand = "unknown command ";
+inline constexpr const char* kCommandNeedsValue = "the command needs a value: ";
+inline constexpr const char* kNoCommands = "no commands given after the project";
+inline constexpr const char* kNoSuchAddress = "no such label or address in the project: ";
+// Dialogs as they appear on the error stream: "zepa-run: <kind>: <text>", an answered question ends
+// with " -> yes" / " -> no".
+inline constexpr const char* kKindError = "error: ";
+inline constexpr const char* kKindWarning = "warning: ";
+inline constexpr const char* kKindInformation = "information: ";
+inline constexpr const char* kKindConfirmation = "confirmation: ";
+inline constexpr const char* kKindInput = "input: ";
+inline constexpr const char* kKindBreakWindow = "break window: cause 0x";
+inline constexpr const char* kAnswerArrow = " -> ";
+
 // Running
 inline constexpr const char* kLabelNotFound = "label not found: ";
 inline constexpr const char* kNoLabels = " (a HEX file has no labels; give an address such as 0x1F)";
@@ -42,6 +61,7 @@ inline constexpr const char* kWithinCycles = " within the cycle limit";
 
 inline constexpr const char* kHelp =
     "Usage: zepa-run [--proc NAME] FILE.cod|FILE.hex [run] [output] [options]\n"
+    "       zepa-run --project PATH.ZPP [--demo] [--answer yes|no] [--app-dir DIR] COMMAND...\n"
     "\n"
     "Loads a PIC program into the simulator, resets it at power-on, runs it and prints\n"
     "  pc=0x%04x w=0x%02x status=0x%02x cycles=%d\n"
@@ -65,6 +85,21 @@ inline constexpr const char* kHelp =
     "                       (BREAKHERE/BREAKON labels of a .cod file set them too)\n"
     "  --clock HZ           oscillator frequency for watchdog and EEPROM timing (4000000)\n"
     "  --help               this text\n"
+    "\n"
+    "Project sessions load the project as zepa does (ZEPA.INI, debug file or build, equipment)\n"
+    "and run the commands in order; every console line is printed as it is written, dialogs\n"
+    "go to the error stream with their kind:\n"
+    "  build  reset  run  halt  step  step-asm  step-over  step-out  step-high\n"
+    "  steps N  cycles N  goto ADDR  new-pc ADDR  break ADDR  trace ADDR\n"
+    "  wait MS     let the target run MS milliseconds, polling it as zepa's timer does\n"
+    "  state       pc=0x%04x w=0x%02x status=0x%02x cycles=%d (cycles: the stopwatch)\n"
+    "  dump        the register file as the equipment reports it, 16 addresses a line\n"
+    "  console     the console window's lines\n"
+    "ADDR is a label of the program or an address (0x1F hex, 31 decimal).\n"
+    "  --demo           run without equipment\n"
+    "  --answer yes|no  the answer to every question (yes)\n"
+    "  --app-dir DIR    where ZEPA.INI, Asm/ and Hardware/ are (the program's directory)\n"
+    "Exit code 0 when every command ran, 2 for errors (missing project, unknown command ...).\n"
     "\n"
     "Exit code: 0 when the run ended as asked, 1 when a break stopped it first or --until\n"
     "was not reached, 2 for errors (unknown processor, unreadable file, label not found ...).\n";

@@ -1,0 +1,71 @@
+#include "SessionCommands.h"
+
+#include "RunOptions.h"
+#include "ZepaRunTexts.h"
+
+#include <limits>
+
+namespace zepa::run {
+
+namespace {
+
+struct VerbRow {
+    const char* name;
+    SessionVerb verb;
+    bool takesValue;
+};
+
+constexpr VerbRow kVerbs[] = {
+    {"build", SessionVerb::Build, false},        {"reset", SessionVerb::Reset, false},
+    {"run", SessionVerb::Run, false},            {"halt", SessionVerb::Halt, false},
+    {"step", SessionVerb::Step, false},          {"step-asm", SessionVerb::StepAsm, false},
+    {"step-over", SessionVerb::StepOver, false}, {"step-out", SessionVerb::StepOut, false},
+    {"step-high", SessionVerb::StepHigh, false}, {"steps", SessionVerb::Steps, true},
+    {"cycles", SessionVerb::Cycles, true},       {"goto", SessionVerb::Goto, true},
+    {"new-pc", SessionVerb::NewPc, true},        {"break", SessionVerb::Break, true},
+    {"trace", SessionVerb::Trace, true},         {"wait", SessionVerb::Wait, true},
+    {"state", SessionVerb::State, false},        {"dump", SessionVerb::Dump, false},
+    {"console", SessionVerb::Console, false},
+};
+
+}  // namespace
+
+ParsedCommands ParseSessionCommands(const std::vector<std::string>& words)
+{
+    ParsedCommands parsed;
+    if (words.empty()) {
+        parsed.error = Text::kNoCommands;
+        return parsed;
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const VerbRow* row = nullptr;
+        for (const VerbRow& candidate : kVerbs) {
+            if (words[i] == candidate.name)
+                row = &candidate;
+        }
+        if (!row) {
+            parsed.error = Text::kUnknownCommand + words[i];
+            return parsed;
+        }
+        SessionCommand command{row->verb, row->name, {}};
+        if (row->takesValue) {
+            if (i + 1 >= words.size()) {
+                parsed.error = Text::kCommandNeedsValue + words[i];
+                return parsed;
+            }
+            command.value = words[++i];
+        }
+        // The counts go to the counted step's own input checks as typed; only the wait is ours.
+        if (row->verb == SessionVerb::Wait) {
+            const auto ms = ParseNumber(command.value);
+            if (!ms || *ms > std::numeric_limits<uint32_t>::max()) {
+                parsed.error = Text::kBadNumber + command.value;
+                return parsed;
+            }
+        }
+        parsed.commands.push_back(std::move(command));
+    }
+    return parsed;
+}
+
+}  // namespace zepa::run
