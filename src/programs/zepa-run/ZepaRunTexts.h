@@ -86,6 +86,9 @@ inline constexpr const char* kHelp =
     "  --clock HZ           oscillator frequency for watchdog and EEPROM timing (4000000)\n"
     "  --help               this text\n"
     "\n"
+    "Exit code: 0 when the run ended as asked, 1 when a break stopped it first or --until\n"
+    "was not reached, 2 for errors (unknown processor, unreadable file, label not found ...).\n"
+    "\n"
     "Project sessions load the project as zepa does (ZEPA.INI, debug file or build, equipment)\n"
     "and run the commands in order; every console line is printed as it is written, dialogs\n"
     "go to the error stream with their kind:\n"
@@ -99,9 +102,6 @@ inline constexpr const char* kHelp =
     "  --demo           run without equipment\n"
     "  --answer yes|no  the answer to every question (yes)\n"
     "  --app-dir DIR    where ZEPA.INI, Asm/ and Hardware/ are (the program's directory)\n"
-    "Exit code 0 when every command ran, 2 for errors (missing project, unknown command ...).\n"
-    "\n"
-    "Exit code: 0 when the run ended as asked, 1 when a break stopped it first or --until\n"
-    "was not reached, 2 for errors (unknown processor, unreadable file, label not found ...).\n";
+    "Exit code 0 when every command ran, 2 for errors (missing project, unknown command ...).\n";
 
 }  // namespace zepa::run::Text
