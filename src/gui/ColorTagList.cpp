@@ -73,17 +73,50 @@ QVariant ColorTagModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-void ColorTagModel::SetLines(std::vector<std::string> lines)
+int ColorTagModel::ShownWidth(const std::string& line)
 {
+    const std::string shown = StripColorTags(line);
+    const auto tabs = std::count(shown.begin(), shown.end(), '\t');
+    return static_cast<int>(shown.size() + static_cast<std::size_t>(tabs) * (ColorTagList::kTabCells - 1));
+}
+
+void ColorTagModel::MeasureAll()
+{
+    widest_ = 0;
+    for (const std::string& line : lines_)
+        widest_ = std::max(widest_, ShownWidth(line));
+}
+
+bool ColorTagModel::SetLines(std::vector<std::string> lines)
+{
+    // A refill on every step would otherwise reset thousands of rows for the two whose PC mark moved.
+    if (!lines_.empty() && lines.size() == lines_.size()) {
+        std::vector<int> changed;
+        for (std::size_t row = 0; row < lines.size() && changed.size() <= kInPlaceRows; ++row)
+            if (lines[row] != lines_[row])
+                changed.push_back(static_cast<int>(row));
+        if (changed.size() <= kInPlaceRows) {
+            // Only a widest line that became narrower calls for measuring them all again.
+            bool narrower = false;
+            for (int row : changed) {
+                const auto at = static_cast<std::size_t>(row);
+                const int before = ShownWidth(lines_[at]);
+                const int after = ShownWidth(lines[at]);
+                narrower = narrower || (before == widest_ && after < before);
+                widest_ = std::max(widest_, after);
+                lines_[at] = std::move(lines[at]);
+            }
+            if (narrower)
+                MeasureAll();
+            LinesChanged(changed);
+            return true;
+        }
+    }
     beginResetModel();
     lines_ = std::move(lines);
-    widest_ = 0;
-    for (const std::string& line : lines_) {
-        const std::string shown = StripColorTags(line);
-        const auto tabs = std::count(shown.begin(), shown.end(), '\t');
-        widest_ = std::max(widest_, static_cast<int>(shown.size() + tabs * (ColorTagList::kTabCells - 1)));
-    }
+    MeasureAll();
     endResetModel();
+    return false;
 }
 
 void ColorTagModel::LinesChanged(const std::vector<int>& rows)
@@ -110,7 +143,9 @@ ColorTagList::ColorTagList(QWidget* parent) : QListView(parent)
 void ColorTagList::SetLines(std::vector<std::string> lines)
 {
     setUpdatesEnabled(false);
-    model_->SetLines(std::move(lines));
+    // A reset drops the selection; lines changed in place must not keep it either.
+    if (model_->SetLines(std::move(lines)))
+        selectionModel()->clear();
     setUpdatesEnabled(true);
 }
 

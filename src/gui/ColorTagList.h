@@ -20,7 +20,9 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void SetLines(std::vector<std::string> lines);
+    // Replaces the lines. When only a few rows differ (the same file with its PC mark moved) they are
+    // changed in place instead of resetting the model; the answer says whether that happened.
+    bool SetLines(std::vector<std::string> lines);
     const std::vector<std::string>& Lines() const { return lines_; }
     // For changing lines in place; tell the view with LinesChanged afterwards.
     std::vector<std::string>& MutableLines() { return lines_; }
@@ -28,7 +30,13 @@ public:
     // Characters of the longest line as shown (tabs counted at their widest).
     int WidestLine() const { return widest_; }
 
+    // Rows that may change in place; more than that is a new text.
+    static constexpr std::size_t kInPlaceRows = 16;
+
 private:
+    static int ShownWidth(const std::string& line);
+    void MeasureAll();
+
     std::vector<std::string> lines_;
     int widest_ = 0;
 };
@@ -42,6 +50,7 @@ public:
     explicit ColorTagList(QWidget* parent = nullptr);
 
     ColorTagModel* Model() const { return model_; }
+    // Replaces the lines; no row is selected afterwards.
     void SetLines(std::vector<std::string> lines);
     const std::vector<std::string>& Lines() const { return model_->Lines(); }
     int LineCount() const { return static_cast<int>(model_->Lines().size()); }

@@ -4,7 +4,11 @@
 #include "gui/ColorTagList.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <string>
+#include <vector>
 
 namespace zepa::gui {
 
@@ -68,6 +72,44 @@ private slots:
         QCOMPARE(list.CurrentRow(), 2);
         list.SelectRow(-1);
         QCOMPARE(list.CurrentRow(), -1);
+    }
+
+    void NewLinesThatDifferInAFewRowsChangeInPlace()
+    {
+        ColorTagList list;
+        std::vector<std::string> lines(100, "line");
+        lines[50] = "the widest line";
+        list.SetLines(lines);
+        const int widest = list.Model()->WidestLine();
+        QCOMPARE(widest, 15);
+        list.SelectRow(7);
+
+        QSignalSpy resets(list.Model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(list.Model(), &QAbstractItemModel::dataChanged);
+        lines[3] = "<c:$0000CC>line";  // a PC mark moves: same text, another colour
+        lines[4] = "a line longer than any other";
+        list.SetLines(lines);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(list.Lines(), lines);
+        QCOMPARE(list.CurrentRow(), -1);  // as after any new text
+        QCOMPARE(list.Model()->WidestLine(), 28);
+
+        // The widest line getting narrower is measured again.
+        lines[4] = "line";
+        list.SetLines(lines);
+        QCOMPARE(list.Model()->WidestLine(), widest);
+
+        // Many changed rows, or another number of rows, are a new text.
+        for (std::size_t i = 0; i < 40; ++i)
+            lines[i] = "other";
+        list.SetLines(lines);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(list.Lines(), lines);
+        lines.pop_back();
+        list.SetLines(lines);
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(list.LineCount(), 99);
     }
 };
 
