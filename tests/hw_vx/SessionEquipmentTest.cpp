@@ -56,7 +56,7 @@ TEST_F(SessionEquipmentTest, ShippedSettingsDebugTheExampleOnTheSimulatedVxBeta)
     SessionEquipment& equipment = session.Equipment();
     EXPECT_TRUE(equipment.Simulated(EquipmentKind::VxBeta));
     EXPECT_TRUE(equipment.Simulated(EquipmentKind::VxAlpha));
-    EXPECT_FALSE(equipment.Simulated(EquipmentKind::XicdTk));
+    EXPECT_TRUE(equipment.Simulated(EquipmentKind::XicdTk));
 
     ui.QueueAnswer(MsgAnswer::Ok);  // the confirmation
     equipment.StartEquipment(session);
@@ -76,6 +76,22 @@ TEST_F(SessionEquipmentTest, ShippedSettingsDebugTheExampleOnTheSimulatedVxBeta)
     EXPECT_FALSE(session.Run().running);
     ASSERT_TRUE(session.Hw().PollEquipment());
     equipment.Release(session);
+}
+
+// The shipped settings also put the TORNIK with its XICD-TK module on the simulated LPT3.
+TEST_F(SessionEquipmentTest, ShippedSettingsReachTheSimulatedTornik)
+{
+    ASSERT_TRUE(ReadGlobalOptions(session.Options(), std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
+    session.Project().Equipment = EquipmentKind::XicdTk;
+    session.Project().ProcType = static_cast<uint8_t>(FindProcessor("16F877"));
+    session.Project().ShowHeaderInfo = false;
+    session.Processor() = SelectProcessor(session.Project().ProcType);
+
+    session.Equipment().StartEquipment(session);
+    EXPECT_TRUE(Has("Port selection     : LPT3, LPT base address: 0x0268")) << ::testing::PrintToString(Lines());
+    EXPECT_TRUE(Has("LPT Access: OK"));
+    EXPECT_TRUE(session.Equipment().SimulatedPorts().Tornik().FpgaConfigured()) << ::testing::PrintToString(Lines());
+    session.Equipment().Release(session);
 }
 
 TEST_F(SessionEquipmentTest, FailureMarksTheStartUp)

@@ -285,11 +285,13 @@ TEST(GlobalOptions, SimulationChoiceIsReadButNeverWritten)
     const GlobalOptions missing = ReadWith("");
     EXPECT_EQ(missing.SimulateVxAlpha, SimulationChoice::Auto);
     EXPECT_EQ(missing.SimulateVxBeta, SimulationChoice::Auto);
+    EXPECT_EQ(missing.SimulateTornik, SimulationChoice::Auto);
     EXPECT_EQ(Defaults().SimulateVxBeta, SimulationChoice::Auto);
 
-    const GlobalOptions set = ReadWith("[Simulation]\r\nVxAlpha=0\r\nVxBeta=1\r\n");
+    const GlobalOptions set = ReadWith("[Simulation]\r\nVxAlpha=0\r\nVxBeta=1\r\nTornik=1\r\n");
     EXPECT_EQ(set.SimulateVxAlpha, SimulationChoice::Off);
     EXPECT_EQ(set.SimulateVxBeta, SimulationChoice::On);
+    EXPECT_EQ(set.SimulateTornik, SimulationChoice::On);
     const GlobalOptions bad = ReadWith("[Simulation]\r\nVxAlpha=3\r\nVxBeta=-1\r\n");
     EXPECT_EQ(bad.SimulateVxAlpha, SimulationChoice::Auto);
     EXPECT_EQ(bad.SimulateVxBeta, SimulationChoice::Auto);

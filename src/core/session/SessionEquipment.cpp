@@ -112,6 +112,7 @@ bool SessionEquipment::Simulated(EquipmentKind kind)
     SimulationChoice choice = SimulationChoice::Off;
     if (row->port == PortSource::Alpha) choice = session_.Options().SimulateVxAlpha;
     if (row->port == PortSource::Beta) choice = session_.Options().SimulateVxBeta;
+    if (row->port == PortSource::Tornik) choice = session_.Options().SimulateTornik;
     if (choice == SimulationChoice::Auto) return !HasParallelPort(MachineAccess());
     return choice == SimulationChoice::On;
 }

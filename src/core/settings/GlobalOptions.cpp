@@ -111,6 +111,7 @@ bool ReadGlobalOptions(GlobalOptions& options, const std::string& path)
     read.DefaultLayout = ReadWindowLayout(ini, kDefaultLayoutSection, DefaultLayoutReadingDefaults());
     read.SimulateVxAlpha = ReadSimulation(ini, "VxAlpha");
     read.SimulateVxBeta = ReadSimulation(ini, "VxBeta");
+    read.SimulateTornik = ReadSimulation(ini, "Tornik");
     options = read;
     return true;
 }

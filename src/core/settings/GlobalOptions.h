@@ -39,11 +39,12 @@ struct GlobalOptions {
     int32_t SrcEdType = 1;        // 0..4
     uint8_t EqpPrim = 0;          // EquipmentKind code proposed for a new project, 0..6
     WindowLayout DefaultLayout{};
-    // Section "Simulation", keys "VxAlpha" and "VxBeta" (a setting of this system's own, outside the
+    // Section "Simulation", keys "VxAlpha", "VxBeta" and "Tornik" (a setting of this system's own, outside the
     // classic file): read, never written, so the file the program writes stays as it always was and a
     // user's entry survives every save.
     SimulationChoice SimulateVxAlpha = SimulationChoice::Auto;
     SimulationChoice SimulateVxBeta = SimulationChoice::Auto;
+    SimulationChoice SimulateTornik = SimulationChoice::Auto;
 
     bool operator==(const GlobalOptions&) const = default;
 };
