@@ -13,6 +13,7 @@
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
+#include "gui/TWinDbgEventBrk.h"
 #include "gui/TWinValueEdit.h"
 #include "gui/Text1250.h"
 #include "gui/ZepaLoadStages.h"
@@ -95,6 +96,8 @@ TMain::TMain(Session& session, Ui& ui, QWidget* parent) : QMainWindow(parent), s
 
     valueEdit_ = new TWinValueEdit(this);
     valueEdit_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+    eventBreaks_ = new TWinDbgEventBrk(session_, *valueEdit_, this);
+    eventBreaks_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
 
     CreateMenus();
     CreateToolBar();
@@ -346,7 +349,8 @@ bool TMain::WindowCommand(DebugCommand command)
     switch (command) {
     case DebugCommand::Build: return builder_ != nullptr;
     case DebugCommand::EditW:
-    case DebugCommand::EditPrescaler: return true;
+    case DebugCommand::EditPrescaler:
+    case DebugCommand::EventBreaks: return true;
     default: return false;
     }
 }
@@ -369,6 +373,7 @@ void TMain::Command(DebugCommand command)
         case DebugCommand::Build: BuildProject(); break;
         case DebugCommand::EditW: EditW(); break;
         case DebugCommand::EditPrescaler: EditPrescaler(); break;
+        case DebugCommand::EventBreaks: eventBreaks_->Execute(); break;
         default: break;
         }
     } else if (command == DebugCommand::Animate) {

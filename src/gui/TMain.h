@@ -36,6 +36,7 @@ class TMDIConsole;
 class TMDIProgMem;
 class TMDISrcCode;
 class TMDIWindow;
+class TWinDbgEventBrk;
 class TWinValueEdit;
 class ZepaLoadStages;
 
@@ -90,6 +91,7 @@ public:
 
     TMDIConsole* Console() const { return console_; }
     TWinValueEdit* ValueEdit() const { return valueEdit_; }
+    TWinDbgEventBrk* EventBreaks() const { return eventBreaks_; }
     TMDISrcCode* SrcCode() const { return srcCode_; }
     TMDIProgMem* ProgMem() const { return progMem_; }
     QMdiArea* MdiArea() const { return mdi_; }
@@ -165,6 +167,7 @@ private:
     TMDISrcCode* srcCode_ = nullptr;
     TMDIProgMem* progMem_ = nullptr;
     TWinValueEdit* valueEdit_ = nullptr;
+    TWinDbgEventBrk* eventBreaks_ = nullptr;
     QLabel* labelStatus_ = nullptr;
     QLabel* labelEqp_ = nullptr;
     QAction* btnRunHalt_ = nullptr;

@@ -9,16 +9,22 @@
 #include "core/session/Session.h"
 #include "core/session/StartUp.h"
 #include "gui/ColorTagList.h"
+#include "gui/QtUi.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
 #include "gui/TMain.h"
+#include "gui/TWinDbgEventBrk.h"
 #include "gui/TWinValueEdit.h"
 #include "gui/ZepaEngine.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QTabBar>
 #include <QTimer>
@@ -119,12 +125,13 @@ private:
     }
 
     // Start-up in the program's order, with the program's engine, build and equipment.
-    void Start(bool demo = false)
+    void Start(bool demo = false, Ui* ui = nullptr)
     {
-        session_ = std::make_unique<Session>(*ui_, *clock_, app_, work_, 1280);
+        Ui& shown = ui ? *ui : *ui_;
+        session_ = std::make_unique<Session>(shown, *clock_, app_, work_, 1280);
         LoadGlobalOptionsAtStart(*session_);
         CheckHelpFile(*session_);
-        window_ = std::make_unique<TMain>(*session_, *ui_);
+        window_ = std::make_unique<TMain>(*session_, shown);
         engine_ = std::make_unique<ZepaEngine>(*session_, *window_, process_);
         WriteBanner(*session_);
         std::vector<std::string> parameters = {"Example"};
@@ -492,6 +499,100 @@ private slots:
         });
         Item("MenuEditPrescaler")->trigger();
         QCOMPARE(ui_->MessageTexts(MsgKind::Error).size(), std::size_t(1));
+    }
+
+    void EventBreakOnARegisterWrite()
+    {
+        MakeProject(true);
+        Start();
+        session_->Console().Clear();
+        bool seen = false;
+        QTimer::singleShot(0, this, [this, &seen] {
+            auto* dialog = qobject_cast<TWinDbgEventBrk*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Debug -> Event Breaks"));
+            QVERIFY(!dialog->EnableBox(EventBreakBit::RegisterWrite)->isChecked());
+            QVERIFY(dialog->RisingEdge()->isChecked());
+            QCOMPARE(dialog->AddressEdit()->text(), QStringLiteral("000"));
+            QCOMPARE(dialog->ValueLine()->text(), QStringLiteral("VALUE  H: 00 B: 00000000 D: 0"));
+            QCOMPARE(dialog->MaskLine()->text(), QStringLiteral("MASK   H: FF B: 11111111 D: 255"));
+
+            // A register address that is not one keeps the dialog open.
+            dialog->AddressEdit()->setText(QStringLiteral("XYZ"));
+            dialog->OkButton()->click();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(ui_->MessageTexts(MsgKind::Error), std::vector<std::string>{"Invalid Register Address Value!"});
+
+            dialog->EnableBox(EventBreakBit::RegisterWrite)->setChecked(true);
+            dialog->AddressEdit()->setText(QStringLiteral("0C"));  // counter
+            WhenValueDialogOpen([](TWinValueEdit* value) {
+                QCOMPARE(value->TitleLabel()->text(), QStringLiteral("Edit Register Break Value"));
+                QTest::keyClicks(value->HexEdit(), QStringLiteral("2a"));
+                value->accept();
+            });
+            dialog->ChangeValueButton()->click();
+            QCOMPARE(dialog->ValueLine()->text(), QStringLiteral("VALUE  H: 2A B: 00101010 D: 42"));
+            seen = true;
+            dialog->OkButton()->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        Press(Qt::Key_B, Qt::ShiftModifier);
+        QVERIFY(seen);
+        QVERIFY(!window_->EventBreaks()->isVisible());
+        const std::vector<std::string> changes(session_->Console().Lines().begin(), session_->Console().Lines().end());
+        QCOMPARE(changes, (std::vector<std::string>{"Changing:", " -> Break Enables", " -> File Break Address",
+                                                    " -> File Break Value"}));
+        QCOMPARE(session_->Project().BreakEn, 0x002);
+        QCOMPARE(session_->Project().FiBrkAdr, 0x00C);
+        QCOMPARE(session_->Project().FiBrkVal, 0x2A);
+
+        // The first write to counter (clrf counter at 0x00B) stops the target.
+        Item("MenuRunRun")->trigger();
+        Tick(100);
+        QCOMPARE(ui_->BreakWindows(), std::vector<uint8_t>{0x02});
+        QVERIFY(ConsoleHas(" -> Register Write"));
+        QVERIFY(!ConsoleHas(" -> CODE"));
+        QCOMPARE(State(), QStringLiteral("BREAK!"));
+        Tick(0);
+        QCOMPARE(State(), QStringLiteral("Halted..."));
+
+        // OK without a change says only that.
+        session_->Console().Clear();
+        QTimer::singleShot(0, this, [this] {
+            auto* dialog = qobject_cast<TWinDbgEventBrk*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(dialog->EnableBox(EventBreakBit::RegisterWrite)->isChecked());
+            QCOMPARE(dialog->AddressEdit()->text(), QStringLiteral("00C"));
+            dialog->OkButton()->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        Item("MenuDebugEventBreaks")->trigger();
+        QCOMPARE(session_->Console().Lines(), std::deque<std::string>{"Changing:"});
+    }
+
+    void AnimationStepsOnEveryTick()
+    {
+        MakeProject(true);
+        QtUi qtUi;
+        Start(false, &qtUi);
+        qtUi.SetParentWindow(window_.get());
+        int stepsSeen = 0;
+        QTimer::singleShot(0, this, [this, &stepsSeen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("Animation running.\nClick [OK] to stop."));
+            QVERIFY(session_->Run().animationActive);
+            // The poll goes on under the notice: every tick is one step and a refresh.
+            QTRY_VERIFY_WITH_TIMEOUT(ShownPc() >= 0x007, 10000);
+            stepsSeen = ShownPc();
+            box->accept();
+        });
+        Item("MenuRunAnimate")->trigger();
+        QVERIFY(stepsSeen >= 0x007);
+        QVERIFY(!session_->Run().animationActive);
+        QVERIFY(window_->TimerMain()->isActive());
     }
 
     void StatusBarHoldsStillWhileADialogIsOpen()
