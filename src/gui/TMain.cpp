@@ -208,8 +208,8 @@ void TMain::InitializeEquipment()
 {
     PollPause pause(*this);
     HwCtrl& hw = session_.Hw();
-    // Saving gives the project a new signature; the equipment keeps it with the program it holds, so
-    // the start-up below finds that program loaded.
+    // Saving gives the project a new signature, which the equipment keeps with the program it holds.
+    // The FPGA is configured anew all the same: that is what the user asks for here.
     if (session_.ProjectOpen() &&
         WriteProjectFile(session_.Project(), session_.ProjectPath(), CollectLayout(), session_.DebugFiles(),
                          session_.GetClock(), ui_))
