@@ -66,8 +66,15 @@ QString QtFilter(const std::string& filter)
 QtUi::QtUi() = default;
 QtUi::~QtUi() = default;
 
+void QtUi::BeforeDialog()
+{
+    if (beforeDialog)
+        beforeDialog();
+}
+
 MsgAnswer QtUi::Message(MsgKind kind, const std::string& text, MsgButtons buttons)
 {
+    BeforeDialog();
     QMessageBox box(IconFor(kind), kTitle, MessageText(text), ButtonsFor(buttons), parent_);
     if (buttons == MsgButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
@@ -77,6 +84,7 @@ MsgAnswer QtUi::Message(MsgKind kind, const std::string& text, MsgButtons button
 std::optional<std::string> QtUi::InputBox(const std::string& caption, const std::string& prompt,
                                           const std::string& initial)
 {
+    BeforeDialog();
     bool ok = false;
     const QString value = QInputDialog::getText(parent_, FromWin1250(caption), MessageText(prompt),
                                                 QLineEdit::Normal, FromWin1250(initial), &ok);
@@ -88,6 +96,7 @@ std::optional<std::string> QtUi::InputBox(const std::string& caption, const std:
 std::optional<std::string> QtUi::OpenFileName(const std::string& title, const std::string& directory,
                                               const std::string& filter)
 {
+    BeforeDialog();
     const QString name = QFileDialog::getOpenFileName(parent_, FromWin1250(title), QString::fromStdString(directory),
                                                       QtFilter(filter));
     if (name.isEmpty())
@@ -98,6 +107,7 @@ std::optional<std::string> QtUi::OpenFileName(const std::string& title, const st
 std::optional<std::string> QtUi::SaveFileName(const std::string& title, const std::string& directory,
                                               const std::string& filter)
 {
+    BeforeDialog();
     const QString name = QFileDialog::getSaveFileName(parent_, FromWin1250(title), QString::fromStdString(directory),
                                                       QtFilter(filter));
     if (name.isEmpty())
@@ -146,6 +156,7 @@ void QtUi::SetBusy(bool busy)
 
 BreakAnswer QtUi::ShowBreakWindow(uint8_t cause)
 {
+    BeforeDialog();
     TWinShowBreak window(parent_);
     return window.Ask(cause);
 }

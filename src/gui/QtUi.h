@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -20,6 +21,10 @@ public:
 
     // Window the dialogs are centred on; may change once the main window exists.
     void SetParentWindow(QWidget* parent) { parent_ = parent; }
+
+    // Runs before every dialog opens, so that what led to it (the console's last lines) is on screen
+    // while the dialog waits.
+    std::function<void()> beforeDialog;
 
     MsgAnswer Message(MsgKind kind, const std::string& text, MsgButtons buttons) override;
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
@@ -36,6 +41,8 @@ public:
     BreakAnswer ShowBreakWindow(uint8_t cause) override;
 
 private:
+    void BeforeDialog();
+
     QPointer<QWidget> parent_;
     std::unique_ptr<QProgressDialog> progress_;
     bool busy_ = false;

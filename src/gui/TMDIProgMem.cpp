@@ -16,7 +16,13 @@ namespace zepa::gui {
 
 namespace {
 constexpr const char* kHelpTopic = "Windows_ProgramMemory";
-constexpr std::array<int, TMDIProgMem::kStatusPanels> kPanelWidths = {80, 200, 80, 0};
+// PC and line keep their width; the instruction and the file share the rest, 3 to 2, and a text that
+// does not fit is cut rather than pushed over its neighbour.
+struct PanelSize {
+    int width;    // fixed width, or the least width of a panel that stretches
+    int stretch;  // 0: fixed
+};
+constexpr std::array<PanelSize, TMDIProgMem::kStatusPanels> kPanelSizes = {{{80, 0}, {120, 3}, {72, 0}, {40, 2}}};
 }  // namespace
 
 TMDIProgMem::TMDIProgMem(Session& session, const CursorTracker& cursor, QWidget* parent)
@@ -46,9 +52,14 @@ TMDIProgMem::TMDIProgMem(Session& session, const CursorTracker& cursor, QWidget*
         panel->setObjectName(QStringLiteral("PanelPrgMem%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        if (kPanelWidths[i] > 0)
-            panel->setMinimumWidth(kPanelWidths[i]);
-        row->addWidget(panel, kPanelWidths[i] > 0 ? 0 : 1);
+        const PanelSize size = kPanelSizes[i];
+        if (size.stretch == 0) {
+            panel->setFixedWidth(size.width);
+        } else {
+            panel->setMinimumWidth(size.width);
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
+        row->addWidget(panel, size.stretch);
         panels_[i] = panel;
     }
     layout->addWidget(status);

@@ -6,6 +6,7 @@
 #include "core/session/Session.h"
 #include "core/session/StartUp.h"
 #include "gui/QtUi.h"
+#include "gui/TMDIConsole.h"
 #include "gui/TMain.h"
 #include "gui/ZepaEngine.h"
 
@@ -49,10 +50,13 @@ int RunZepa(int argc, char** argv)
     if (SelectStartProject(session, parameters) == StartupResult::Terminate)
         return kExitStartupFailed;
 
+    ui.beforeDialog = [&window] { window.Console()->Obnovit(); };
+
     window.show();
-    if (!window.StartProject())
-        return kExitStartupFailed;
-    return QApplication::exec() == 0 ? kExitOk : kExitStartupFailed;
+    const bool started = window.StartProject();
+    const int result = started && QApplication::exec() == 0 ? kExitOk : kExitStartupFailed;
+    ui.beforeDialog = nullptr;  // the window goes first
+    return result;
 }
 
 }  // namespace zepa::gui

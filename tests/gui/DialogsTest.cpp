@@ -6,6 +6,7 @@
 #include "gui/TWinValueEdit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,13 +192,21 @@ private slots:
     void QtUiShowsTheBreakWindow()
     {
         QtUi ui;
-        WhenOpen([](QWidget* open) {
+        int before = 0;
+        ui.beforeDialog = [&before] { ++before; };
+        WhenOpen([&before](QWidget* open) {
+            QCOMPARE(before, 1);  // the program refreshes its console there
             auto* window = qobject_cast<TWinShowBreak*>(open);
             QVERIFY(window);
             QVERIFY(window->CauseLit(5));  // external
             window->ContinueButton()->click();
         });
         QCOMPARE(ui.ShowBreakWindow(0x08), BreakAnswer::Continue);
+        WhenOpen([&before](QWidget* open) {
+            QCOMPARE(before, 2);
+            open->close();
+        });
+        ui.Message(MsgKind::Error, "ERRORS FOUND DURING ASSEMBLY!", MsgButtons::Ok);
     }
 };
 
