@@ -9,6 +9,7 @@
 #include "core/hw/HwCtrl.h"
 #include "core/hw/HwFtd2xxEx.h"
 #include "core/hw/HwLptAccess.h"
+#include "AssembledProgram.h"
 #include "core/image/ProgramImage.h"
 #include "core/platform/ScriptedUi.h"
 #include "core/settings/GlobalOptions.h"
@@ -27,11 +28,6 @@
 namespace zepa::test {
 
 using Bytes = std::vector<uint8_t>;
-
-struct LoadedProgram {
-    bool ok = false;
-    std::string log;
-};
 
 class UsbRig final : public EquipmentPorts {
 public:
@@ -84,9 +80,6 @@ private:
     std::vector<Bytes> writes_;
     std::string workDirectory_;
 };
-
-// The identification text of a shipped HWX file (the bytes before 0x7F).
-std::string HwxIdentification(const std::string& fileName);
 
 // An application directory of its own with copies of shipped HWX files, removed at the end.
 class AppDirectory {

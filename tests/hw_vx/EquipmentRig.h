@@ -7,6 +7,7 @@
 #include "core/hw/EquipmentPorts.h"
 #include "core/hw/HwCtrl.h"
 #include "core/hw/HwLptAccess.h"
+#include "AssembledProgram.h"
 #include "core/image/ProgramImage.h"
 #include "core/platform/ScriptedUi.h"
 #include "core/settings/GlobalOptions.h"
@@ -49,12 +50,6 @@ private:
     sim::LptDevice& box_;
 };
 
-// A program assembled with gpasm and read from its debug file into the image.
-struct LoadedProgram {
-    bool ok = false;
-    std::string log;
-};
-
 class EquipmentRig final : public EquipmentPorts {
 public:
     // Driver mode reaches the virtual ports as the port driver; direct mode as the port instructions.
@@ -94,8 +89,5 @@ public:
 private:
     std::string workDirectory_;
 };
-
-// The identification text of a shipped HWX file (the bytes before 0x7F).
-std::string HwxIdentification(const std::string& fileName);
 
 }  // namespace zepa::test
