@@ -10,6 +10,7 @@
 #include "core/session/Session.h"
 #include "core/session/Shutdown.h"
 #include "core/views/ViewTexts.h"
+#include "gui/PollPause.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
@@ -38,17 +39,24 @@ namespace {
 constexpr const char* kNotImplemented =
     "Function is not implemented yet. Please wait.\r"
     "If you need it urgently, please contact the maker of ZEPA.";
-constexpr const char* kOpenProjectLog = "File -> Open Project";
-constexpr const char* kNoProjectOpened = "No project opened, continuing work with:";
-constexpr const char* kProjectFilter = "ZEPA Project files (*.ZPP)";
 constexpr const char* kSystemInitialization = "System initialization.";
 constexpr const char* kEditWTitle = "Edit Value of W Register";
 constexpr const char* kEditPrescalerTitle = "Edit Timer0 Prescaler";
 
-// The fixed arrangement of Window -> Arrange: left, top, width, height.
-constexpr QRect kArrangeSource(0, 0, 730, 250);
-constexpr QRect kArrangeProgram(0, 250, 360, 200);
-constexpr QRect kArrangeConsole(480, 500, 500, 100);
+// The fixed arrangement of Window -> Arrange: left, top, width, height (the chip keeps its size).
+struct ArrangePlace {
+    LayoutWindow window;
+    QRect bounds;
+};
+constexpr std::array<ArrangePlace, 7> kArrangePlaces = {{
+    {LayoutWindow::Srce, QRect(0, 0, 730, 250)},
+    {LayoutWindow::Prog, QRect(0, 250, 360, 200)},
+    {LayoutWindow::Data, QRect(0, 450, 360, 130)},
+    {LayoutWindow::Eepr, QRect(0, 400, 360, 50)},
+    {LayoutWindow::Wtch, QRect(730, 0, 260, 470)},
+    {LayoutWindow::Cons, QRect(480, 500, 500, 100)},
+    {LayoutWindow::Chip, QRect(360, 250, 0, 0)},
+}};
 
 QString StyleFor(const TargetLabel& label)
 {
@@ -56,18 +64,6 @@ QString StyleFor(const TargetLabel& label)
         .arg(label.background, 6, 16, QLatin1Char('0'))
         .arg(label.foreground, 6, 16, QLatin1Char('0'));
 }
-
-// Pauses the poll for as long as it lives.
-class PollPause {
-public:
-    explicit PollPause(TMain& main) : main_(main) { main_.PausePoll(); }
-    ~PollPause() { main_.ResumePoll(); }
-    PollPause(const PollPause&) = delete;
-    PollPause& operator=(const PollPause&) = delete;
-
-private:
-    TMain& main_;
-};
 
 }  // namespace
 
@@ -98,6 +94,13 @@ TMain::TMain(Session& session, Ui& ui, QWidget* parent) : QMainWindow(parent), s
     valueEdit_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
     eventBreaks_ = new TWinDbgEventBrk(session_, *valueEdit_, this);
     eventBreaks_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+
+    // The other windows and dialogs, in the program's creation order.
+    CreateBuildResultsViews();
+    CreateWatchViews();
+    CreateDataViews();
+    CreateSmallViews();
+    CreateProjectDialogs();
 
     CreateMenus();
     CreateToolBar();
@@ -131,7 +134,24 @@ void TMain::SetEquipmentStages(ProjectLoadStages* equipment)
 
 std::vector<TMDIWindow*> TMain::DebugWindows() const
 {
-    return {srcCode_, progMem_, console_};
+    std::vector<TMDIWindow*> windows = {srcCode_, progMem_, console_};
+    windows.insert(windows.end(), otherWindows_.begin(), otherWindows_.end());
+    return windows;
+}
+
+TMDIWindow* TMain::FindDebugWindow(LayoutWindow which) const
+{
+    for (TMDIWindow* window : DebugWindows())
+        if (window->Which() == which)
+            return window;
+    return nullptr;
+}
+
+void TMain::AddDebugWindow(TMDIWindow* window)
+{
+    window->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+    mdi_->addSubWindow(window);
+    otherWindows_.push_back(window);
 }
 
 // ---- project ----
@@ -146,7 +166,8 @@ bool TMain::StartProject()
             if (OpenProjectAfterFailedLoad())
                 continue;
         } else if (outcome == LoadOutcome::NewProjectRequested) {
-            NotImplemented();
+            if (NewProjectAfterFailedLoad())
+                continue;
         } else if (outcome == LoadOutcome::Terminate) {
             return false;
         }
@@ -159,25 +180,6 @@ bool TMain::StartProject()
     return true;
 }
 
-bool TMain::OpenProjectAfterFailedLoad()
-{
-    ConsoleLog& console = session_.Console();
-    console.Add(kOpenProjectLog);
-    const std::optional<std::string> chosen =
-        ui_.OpenFileName("Open Project", session_.Dirs().project, kProjectFilter);
-    if (!chosen) {
-        console.Add(kNoProjectOpened);
-        console.Add(session_.ProjectPath() + kProjectFileExtension);
-        return false;
-    }
-    // Another project may want another FPGA design.
-    session_.Hw().RequestFpgaReconfiguration();
-    const PathParts parts = SplitPath(FullPath(*chosen, session_.Dirs().work));
-    session_.Dirs().project = parts.directory;
-    session_.Dirs().projectName = parts.name;
-    return true;
-}
-
 void TMain::FillViews()
 {
     cursor_.Reset();
@@ -185,6 +187,8 @@ void TMain::FillViews()
     progMem_->Naplnit();
     srcCode_->DefineTabs();
     srcCode_->SelectFirstTab();
+    for (TMDIWindow* window : otherWindows_)
+        window->Naplnit();
     if (progMem_->State() >= 0)
         mdi_->setActiveSubWindow(progMem_);
 }
@@ -214,6 +218,7 @@ void TMain::InitializeEquipment()
         WriteProjectFile(session_.Project(), session_.ProjectPath(), CollectLayout(), session_.DebugFiles(),
                          session_.GetClock(), ui_))
         hw.WriteSignature(session_.Project().Signature);
+    hw.CloseUsbHandle();
     hw.RequestFpgaReconfiguration();
     session_.Console().Add(kSystemInitialization);
     if (!StartProject())
@@ -241,6 +246,9 @@ void TMain::TimerTick()
     if (session_.Run().animationActive && engine_ && engine_->Offers(DebugCommand::AnimationStep))
         engine_->Execute(DebugCommand::AnimationStep, Context());
     GetAndUpdateAll();
+    // Start-up fell back to the example project: once it shows, the user picks what to work on.
+    if (session_.Flags().useExampleLayout && polling_)
+        ChooseProjectAtStart();
 }
 
 void TMain::GetAndUpdateAll()
@@ -276,6 +284,9 @@ void TMain::UpdateAll()
 
     if (console_->State() >= 0)
         console_->Obnovit();
+    for (TMDIWindow* window : otherWindows_)
+        if (window->State() >= 0)
+            window->Obnovit();
 
     const QString runHalt = QString::fromLatin1(RunHaltCaption(target.running).c_str());
     if (btnRunHalt_->text() != runHalt)
@@ -336,6 +347,8 @@ ActiveView TMain::Active() const
         return ActiveView::SourceCode;
     if (active == progMem_)
         return ActiveView::ProgramMemory;
+    if (active != nullptr && active == FindDebugWindow(LayoutWindow::Wtch))
+        return ActiveView::Watches;
     return ActiveView::Other;
 }
 
@@ -444,15 +457,6 @@ void TMain::MoveCursorToPc()
     UpdateAll();
 }
 
-void TMain::ShowStopwatch()
-{
-    // The in-circuit debugger has a monitor instead; the in-circuit debugger on the VX has neither.
-    const EquipmentKind kind = session_.Project().Equipment;
-    if (kind == EquipmentKind::XicdVxAlpha || kind == EquipmentKind::XicdVxBeta)
-        return;
-    NotImplemented();
-}
-
 void TMain::ShowHelpTopic(const std::string& topic)
 {
     if (!session_.Flags().helpAvailable)
@@ -476,16 +480,20 @@ void TMain::CloseAllWindows()
 
 void TMain::Arrange()
 {
-    const std::array<std::pair<TMDIWindow*, QRect>, 3> places = {
-        {{srcCode_, kArrangeSource}, {progMem_, kArrangeProgram}, {console_, kArrangeConsole}}};
-    for (const auto& [window, bounds] : places) {
+    for (const ArrangePlace& place : kArrangePlaces) {
+        TMDIWindow* window = FindDebugWindow(place.window);
+        if (!window)
+            continue;
         if (window->isMaximized() || window->isMinimized()) {
             const bool hidden = window->State() < 0;
             window->showNormal();
             if (hidden)
                 window->hide();
         }
-        window->setGeometry(bounds);
+        if (window->HasSize())
+            window->setGeometry(place.bounds);
+        else
+            window->move(place.bounds.topLeft());
     }
 }
 
@@ -579,26 +587,6 @@ WindowLayout TMain::CollectLayout()
 void TMain::SetEquipmentLabel(const std::string& shortName)
 {
     labelEqp_->setText(FromWin1250(shortName));
-}
-
-ReducedChoice TMain::ShowReducedChooser()
-{
-    PollPause pause(*this);
-    QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("Select action..."));
-    box.setText(QStringLiteral("Select action..."));
-    QPushButton* open = box.addButton(QStringLiteral("Open existing project"), QMessageBox::AcceptRole);
-    QPushButton* create = box.addButton(QStringLiteral("Create new project"), QMessageBox::AcceptRole);
-    QPushButton* quit = box.addButton(QStringLiteral("Quit ZEPA"), QMessageBox::RejectRole);
-    box.setDefaultButton(open);
-    box.exec();
-    if (box.clickedButton() == open)
-        return ReducedChoice::OpenProject;
-    if (box.clickedButton() == create)
-        return ReducedChoice::NewProject;
-    if (box.clickedButton() == quit)
-        return ReducedChoice::Quit;
-    return ReducedChoice::None;
 }
 
 void TMain::QuitWithoutSaving()

@@ -32,12 +32,27 @@ class Ui;
 
 namespace zepa::gui {
 
+class TMDIBuildRes;
+class TMDIChip;
 class TMDIConsole;
+class TMDIDataMem;
+class TMDIEeprom;
+class TMDIMonitor;
 class TMDIProgMem;
+class TMDISFR;
 class TMDISrcCode;
+class TMDIStack;
+class TMDIStopwatch;
+class TMDITraceMem;
+class TMDIWatches;
 class TMDIWindow;
+class TUniButtonBox;
 class TWinDbgEventBrk;
+class TWinPrjEdit;
+class TWinPrjNew;
 class TWinValueEdit;
+class TWinWatchEdit;
+class TWinWatchSetup;
 class ZepaLoadStages;
 
 class TMain : public QMainWindow, public ProjectShell {
@@ -100,8 +115,10 @@ public:
     QLabel* StateLabel() const { return labelStatus_; }
     QTimer* TimerMain() const { return timerMain_; }
     const CursorTracker& Cursor() const { return cursor_; }
-    // The debug windows that exist, in the layout's order.
+    // The debug windows that exist: source, program memory, console, then the others in creation order.
     std::vector<TMDIWindow*> DebugWindows() const;
+    // The debug window that keeps `which` in the layout, or nullptr when the program has none.
+    TMDIWindow* FindDebugWindow(LayoutWindow which) const;
 
     // ProjectShell
     void HideDebugWindows() override;
@@ -110,6 +127,35 @@ public:
     WindowLayout CollectLayout() override;
     void SetEquipmentLabel(const std::string& shortName) override;
     ReducedChoice ShowReducedChooser() override;
+
+    // Project menu (TMainProject.cpp).
+    void OpenProject();
+    void NewProject();
+    void EditProject();
+    void DeleteProject();
+    // The start-up chooser, run by the poll while start-up fell back to the example project.
+    void ChooseProjectAtStart();
+
+    // Watches (TMainWatches.cpp). A page of -1 keeps the selected one.
+    void ShowWatches(int page);
+    void SetupWatch();
+
+    // Data memory, EEPROM, SFR and chip windows (TMainDataViews.cpp).
+    void ShowDataMemory();
+    void ShowEeprom();
+    void ShowSfr();
+    void ShowChip();
+    void EditDataByte();
+    void EditSfr();
+    void EditEeprom();
+
+    // Build results and trace (TMainBuildRes.cpp). A page of -1 keeps the selected one.
+    void ShowBuildResults(int page);
+    void ShowTrace();
+
+    // Stack, stopwatch and monitor (TMainSmallViews.cpp).
+    void ShowStack();
+    void ShowStopwatch();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,7 +190,6 @@ private:
     void NotImplemented();
     void InitializeEquipment();
     void MoveCursorToPc();
-    void ShowStopwatch();
     void TimerTick();
     CommandContext Context() const;
     ActiveView Active() const;
@@ -152,8 +197,23 @@ private:
     void ShowTargetState(const TargetSnapshot& target);
     void UpdateProgramDeviceItem();
     void QuitWithoutSaving();
-    bool OpenProjectAfterFailedLoad();
     void Tile(bool sideBySide);
+    // Adds a debug window to the MDI area and to DebugWindows(); it lives as long as this window.
+    void AddDebugWindow(TMDIWindow* window);
+
+    // TMainProject.cpp
+    void CreateProjectDialogs();
+    // After a project could not be loaded: true when another project was chosen or created to load.
+    bool OpenProjectAfterFailedLoad();
+    bool NewProjectAfterFailedLoad();
+    // TMainWatches.cpp
+    void CreateWatchViews();
+    // TMainDataViews.cpp
+    void CreateDataViews();
+    // TMainBuildRes.cpp
+    void CreateBuildResultsViews();
+    // TMainSmallViews.cpp
+    void CreateSmallViews();
 
     Session& session_;
     Ui& ui_;
@@ -168,6 +228,23 @@ private:
     TMDIProgMem* progMem_ = nullptr;
     TWinValueEdit* valueEdit_ = nullptr;
     TWinDbgEventBrk* eventBreaks_ = nullptr;
+    std::vector<TMDIWindow*> otherWindows_;  // the debug windows after source, program memory and console
+    // Made by the Create... functions; owned by Qt (the MDI area or this window).
+    TUniButtonBox* chooser_ = nullptr;
+    TWinPrjNew* prjNew_ = nullptr;
+    TWinPrjEdit* prjEdit_ = nullptr;
+    TMDIWatches* watches_ = nullptr;
+    TWinWatchSetup* watchSetup_ = nullptr;
+    TWinWatchEdit* watchEdit_ = nullptr;
+    TMDIDataMem* dataMem_ = nullptr;
+    TMDIEeprom* eeprom_ = nullptr;
+    TMDISFR* sfr_ = nullptr;
+    TMDIChip* chip_ = nullptr;
+    TMDIBuildRes* buildRes_ = nullptr;
+    TMDITraceMem* traceMem_ = nullptr;
+    TMDIStack* stack_ = nullptr;
+    TMDIStopwatch* stopwatch_ = nullptr;
+    TMDIMonitor* monitor_ = nullptr;
     QLabel* labelStatus_ = nullptr;
     QLabel* labelEqp_ = nullptr;
     QAction* btnRunHalt_ = nullptr;

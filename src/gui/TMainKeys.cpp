@@ -89,15 +89,15 @@ bool TMain::HandleMainKey(QKeyEvent* event)
         return true;
     }
     if (alt && (key == Qt::Key_L || key == Qt::Key_C)) {
-        NotImplemented();  // the listing and cross-reference pages of the build results window
+        ShowBuildResults(key == Qt::Key_L ? 0 : 2);
         return true;
     }
     if (ctrl && key == Qt::Key_A) {
-        NotImplemented();  // watch setup
+        SetupWatch();
         return true;
     }
     if (plainMods == Qt::ShiftModifier && !keypad && ShiftedDigit(event) >= 0) {
-        NotImplemented();  // the watches window, on tab 0..9
+        ShowWatches(ShiftedDigit(event));
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
+#include "gui/TMDIWindow.h"
 #include "gui/TMain.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ void TMain::CreateMenus()
 {
     // File. The captions of Quit and Exit are the ones start-up gives them.
     QMenu* file = AddMenu("MenuFile", "&File", 200000);
-    AddMissing(file, "MenuFileOpen", "&Open Project", Keys(Qt::CTRL | Qt::Key_O));
+    AddItem(file, "MenuFileOpen", "&Open Project", Keys(Qt::CTRL | Qt::Key_O), [this] { OpenProject(); });
     AddCommand(file, "MenuFileOpenText", "Open &Text File in External Editor", Keys(Qt::SHIFT | Qt::CTRL | Qt::Key_O),
                DebugCommand::OpenInEditor);
     AddMissing(file, "MenuFileImportHex", "&Import HEX File", kNone);
@@ -90,16 +91,16 @@ void TMain::CreateMenus()
     AddItem(file, "MenuFileExit", "E&xit and save enviroment", Keys(Qt::Key_Q), [this] { close(); });
 
     QMenu* project = AddMenu("MenuProject", "&Project", 201000);
-    AddMissing(project, "MenuProjectOpen", "&Open Project", Keys(Qt::CTRL | Qt::Key_O));
+    AddItem(project, "MenuProjectOpen", "&Open Project", Keys(Qt::CTRL | Qt::Key_O), [this] { OpenProject(); });
     AddInert(project, "MenuProjectReopen", "&Reopen Project", Keys(Qt::SHIFT | Qt::CTRL | Qt::Key_R), false);
-    AddMissing(project, "MenuProjectNew", "&New Project", Keys(Qt::CTRL | Qt::Key_N));
+    AddItem(project, "MenuProjectNew", "&New Project", Keys(Qt::CTRL | Qt::Key_N), [this] { NewProject(); });
     QMenu* manage = project->addMenu(Text("&Manage Projects"));
     manage->setObjectName(QStringLiteral("MenuProjectManage"));
     AddInert(manage, "MenuProjectCopy", "&Copy", kNone, false);
-    AddMissing(manage, "MenuProjectDelete", "&Delete", kNone);
+    AddItem(manage, "MenuProjectDelete", "&Delete", kNone, [this] { DeleteProject(); });
     AddInert(manage, "MenuProjectUndelete", "&Undelete", kNone, false);
     project->addSeparator();
-    AddMissing(project, "MenuProjectEdit", "Ed&it Project", Keys(Qt::SHIFT | Qt::Key_F3));
+    AddItem(project, "MenuProjectEdit", "Ed&it Project", Keys(Qt::SHIFT | Qt::Key_F3), [this] { EditProject(); });
     AddMissing(project, "MenuProjectEquipment", "&Equipment Options", Keys(Qt::SHIFT | Qt::Key_F4));
     AddMissing(project, "MenuProjectEnvironment", "E&nvironment Options", Keys(Qt::SHIFT | Qt::Key_F5));
     AddMissing(project, "MenuProjectBuildOptions", "B&uild Options", Keys(Qt::SHIFT | Qt::Key_F10));
@@ -107,13 +108,13 @@ void TMain::CreateMenus()
     AddCommand(project, "MenuProjectBuild", "&Build", Keys(Qt::Key_F10), DebugCommand::Build);
 
     QMenu* edit = AddMenu("MenuEdit", "&Edit", 202000);
-    AddMissing(edit, "MenuEditDataByte", "&Data Byte", kNone);
+    AddItem(edit, "MenuEditDataByte", "&Data Byte", kNone, [this] { EditDataByte(); });
     AddInert(edit, "MenuEditRegisters", "&Registers", kNone, true);
-    AddMissing(edit, "MenuEditSfr", "Special &Function Register", kNone);
+    AddItem(edit, "MenuEditSfr", "Special &Function Register", kNone, [this] { EditSfr(); });
     AddCommand(edit, "MenuEditW", "&W Register", kNone, DebugCommand::EditW);
     AddInert(edit, "MenuEditBreakMemory", "&Break memory", kNone, true);
     AddInert(edit, "MenuEditCodeMemory", "&Code memory", kNone, true);
-    AddMissing(edit, "MenuEditEeprom", "&EEPROM memory", kNone);
+    AddItem(edit, "MenuEditEeprom", "&EEPROM memory", kNone, [this] { EditEeprom(); });
     AddCommand(edit, "MenuEditPrescaler", "&Prescaler", kNone, DebugCommand::EditPrescaler);
     AddInert(edit, "MenuEditStack", "St&ack and Stack pointer", kNone, true);
     AddInert(edit, "MenuEditTraceMemory", "&Trace enable memory", kNone, true);
@@ -133,20 +134,20 @@ void TMain::CreateMenus()
     QMenu* view = AddMenu("MenuView", "&View", 204000);
     AddItem(view, "MenuViewSource", "&Source Code", Keys(Qt::Key_1), [this] { srcCode_->Zobrazit(); });
     AddItem(view, "MenuViewProgram", "&Program Memory", Keys(Qt::Key_2), [this] { progMem_->Zobrazit(); });
-    AddMissing(view, "MenuViewData", "&Data Memory", Keys(Qt::Key_3));
-    AddMissing(view, "MenuViewEeprom", "&EEPROM", Keys(Qt::Key_4));
-    AddMissing(view, "MenuViewSfr", "Special &Function Registers", Keys(Qt::Key_5));
-    AddMissing(view, "MenuViewChip", "&Chip", Keys(Qt::Key_6));
-    AddMissing(view, "MenuViewStack", "St&ack", Keys(Qt::Key_7));
-    AddMissing(view, "MenuViewWatches", "&Watches", Keys(Qt::Key_8));
+    AddItem(view, "MenuViewData", "&Data Memory", Keys(Qt::Key_3), [this] { ShowDataMemory(); });
+    AddItem(view, "MenuViewEeprom", "&EEPROM", Keys(Qt::Key_4), [this] { ShowEeprom(); });
+    AddItem(view, "MenuViewSfr", "Special &Function Registers", Keys(Qt::Key_5), [this] { ShowSfr(); });
+    AddItem(view, "MenuViewChip", "&Chip", Keys(Qt::Key_6), [this] { ShowChip(); });
+    AddItem(view, "MenuViewStack", "St&ack", Keys(Qt::Key_7), [this] { ShowStack(); });
+    AddItem(view, "MenuViewWatches", "&Watches", Keys(Qt::Key_8), [this] { ShowWatches(-1); });
     AddItem(view, "MenuViewStopwatch", "Stopwatc&h", Keys(Qt::Key_9), [this] { ShowStopwatch(); });
     AddItem(view, "MenuViewConsole", "C&onsole", Keys(Qt::Key_C), [this] { console_->Zobrazit(); });
-    AddMissing(view, "MenuViewTrace", "&Trace Memory", Keys(Qt::Key_K));
-    AddMissing(view, "MenuViewBuildResults", "&Build Results", Keys(Qt::Key_U));
-    AddMissing(view, "MenuViewListing", "&Listing", kNone);
-    AddMissing(view, "MenuViewErrors", "&Errors", kNone);
-    AddMissing(view, "MenuViewCrossreference", "&Crossreference", kNone);
-    AddMissing(view, "MenuViewLocals", "Local &Variables", kNone);
+    AddItem(view, "MenuViewTrace", "&Trace Memory", Keys(Qt::Key_K), [this] { ShowTrace(); });
+    AddItem(view, "MenuViewBuildResults", "&Build Results", Keys(Qt::Key_U), [this] { ShowBuildResults(-1); });
+    AddItem(view, "MenuViewListing", "&Listing", kNone, [this] { ShowBuildResults(0); });
+    AddItem(view, "MenuViewErrors", "&Errors", kNone, [this] { ShowBuildResults(1); });
+    AddItem(view, "MenuViewCrossreference", "&Crossreference", kNone, [this] { ShowBuildResults(2); });
+    AddItem(view, "MenuViewLocals", "Local &Variables", kNone, [this] { ShowBuildResults(3); });
 
     QMenu* run = AddMenu("MenuRun", "&Run", 205000);
     AddCommand(run, "MenuRunRun", "&Run", Keys(Qt::Key_F9), DebugCommand::Run);
@@ -176,7 +177,7 @@ void TMain::CreateMenus()
                DebugCommand::SetAllTraces);
     AddInert(debug, "MenuDebugCodeBreaks", "Co&de Breaks", Keys(Qt::ALT | Qt::Key_B), false);
     debug->addSeparator();
-    AddMissing(debug, "MenuDebugWatch", "Add &Watch / Setup Watch", Keys(Qt::CTRL | Qt::Key_F7));
+    AddItem(debug, "MenuDebugWatch", "Add &Watch / Setup Watch", Keys(Qt::CTRL | Qt::Key_F7), [this] { SetupWatch(); });
     debug->addSeparator();
     AddCommand(debug, "MenuDebugNewPc", "&New PC - Place to Cursor Position", Keys(Qt::Key_N), DebugCommand::NewPc);
     AddCommand(debug, "MenuDebugClearReset", "Clear &Reset Flag", kNone, DebugCommand::ClearResetFlag);
@@ -259,6 +260,11 @@ void TMain::ApplyEquipmentKind()
     findChild<QAction*>(QStringLiteral("MenuViewStopwatch"))->setText(icd ? Text("&Monitor") : Text("Stopwatc&h"));
     findChild<QAction*>(QStringLiteral("MenuDebugClearBreaks"))
         ->setText(icd ? Text("&Clear Code Break Request") : Text("&Clear All Code Break Requests"));
+    // The in-circuit debuggers record no trace, count no cycles and cannot read the stack.
+    if (icd)
+        for (LayoutWindow which : {LayoutWindow::Trac, LayoutWindow::Stpw, LayoutWindow::Stck})
+            if (TMDIWindow* window = FindDebugWindow(which))
+                window->Schovat();
 }
 
 void TMain::CreateToolBar()

@@ -58,11 +58,9 @@ void ZepaEngine::BringMainWindowToFront()
     main_.BringToFront();
 }
 
-void ZepaEngine::ShowBuildResults(BuildResultsPage /*page*/)
+void ZepaEngine::ShowBuildResults(BuildResultsPage page)
 {
-    // The build results window is not in the program yet: the console, which holds the build's report,
-    // comes to the front instead.
-    main_.Console()->Zobrazit();
+    main_.ShowBuildResults(static_cast<int>(page));
 }
 
 void ZepaEngine::FillCodeViews()

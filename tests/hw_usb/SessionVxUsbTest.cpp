@@ -61,6 +61,26 @@ TEST_F(SessionVxUsb, StartsTheUnitOfTheLibrary)
     session.Equipment().Release(session);
 }
 
+TEST_F(SessionVxUsb, ClosingTheHandleLetsTheUnitGoUntilTheNextStart)
+{
+    ::setenv("ZEPA_SIM_VXUSB", "a6010001", 1);
+    session.Equipment().StartEquipment(session);
+    ASSERT_TRUE(session.Hw().HardwareEnabled());
+
+    session.Hw().CloseUsbHandle();
+    EXPECT_FALSE(session.Hw().HardwareEnabled());
+    EXPECT_FALSE(session.Hw().PollEquipment());
+    session.Hw().CloseUsbHandle();  // closing twice is harmless
+
+    // Project switches and Initialize Equipment start the unit again after closing it.
+    session.Console().Clear();
+    session.Equipment().StartEquipment(session);
+    EXPECT_TRUE(session.Hw().HardwareEnabled());
+    EXPECT_EQ(session.Flags().status, StartupStatus::Normal);
+    ASSERT_TRUE(session.Hw().PollEquipment());
+    session.Equipment().Release(session);
+}
+
 TEST_F(SessionVxUsb, TwoUnitsForceDemo)
 {
     ::setenv("ZEPA_SIM_VXUSB", "a6010001,a6010002", 1);

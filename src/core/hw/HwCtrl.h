@@ -74,6 +74,8 @@ public:
     // and halt or let it continue.
     void DecodeBreak();
     void SwitchToDemo(const std::string& consoleText, const std::string& dialogText) override;
+    // Closes the VXUSB unit's handle before the project is saved away, switched or started anew.
+    void CloseUsbHandle() { vxUsb_.CloseDevice(); }
     // Run control's start-up code step, run after a download at start-up.
     void SetStartUpCodeStep(std::function<void()> step) { startUpCodeStep_ = std::move(step); }
 

@@ -91,6 +91,11 @@ bool HwVxUsb::Identify()
            (box == kBoxWaiting || box == kBoxConfigured);
 }
 
+void HwVxUsb::CloseDevice()
+{
+    if (DeviceOpen()) transport_.Close();
+}
+
 std::string HwVxUsb::NotFound(std::string text)
 {
     // A unit that does not answer as a VXUSB is let go for other programs.

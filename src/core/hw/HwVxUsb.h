@@ -57,6 +57,9 @@ public:
 
     int CableVariant() const { return cable_; }
     bool DeviceOpen() const { return transport_.IsOpen(); }
+    // Lets the unit go (for another project or program); hardware access ends with it. Nothing when
+    // no unit is open.
+    void CloseDevice();
 
 protected:
     bool WaitForStepReady() override;

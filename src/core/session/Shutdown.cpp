@@ -15,6 +15,7 @@ void Shutdown(Session& session, ProjectShell& shell)
         if (WriteProjectFile(session.Project(), session.ProjectPath(), shell.CollectLayout(), session.DebugFiles(),
                              session.GetClock(), session.GetUi()))
             session.Hw().WriteSignature(session.Project().Signature);
+        session.Hw().CloseUsbHandle();
         WriteProjectHistory(session.Options(), session.Dirs().project, session.Dirs().projectName,
                             session.GlobalOptionsFile(), session.GetUi());
     }
