@@ -1,0 +1,91 @@
+#include "AssembledProgram.h"
+
+#include "core/device/ProcessorIndexes.h"
+#include "core/views/StackView.h"
+
+#include <gtest/gtest.h>
+
+namespace zepa {
+namespace {
+
+class StackViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { program_ = new test::AssembledProgram(); }
+    static void TearDownTestSuite()
+    {
+        delete program_;
+        program_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(program_->ok) << program_->error; }
+
+    std::vector<std::string> Lines(const StackContents& stack) const
+    {
+        return StackLines(stack, *program_->info, *program_->image, program_->processor);
+    }
+    // The address line of the program: its source line cut to 78 characters.
+    static std::string Source(const std::string& text) { return test::Record(text).substr(0, 78); }
+
+    static test::AssembledProgram* program_;
+};
+
+test::AssembledProgram* StackViewTest::program_ = nullptr;
+
+TEST_F(StackViewTest, LevelsBelowThePointerAreInUse)
+{
+    // One CALL at 0x008 pushed 0x009; level 3 keeps the return address of an earlier, returned call.
+    StackContents stack;
+    stack.levels = program_->processor.stackDepth;
+    stack.pointer = 1;
+    stack.returns = {0x009, 0x000, 0x00B, 0, 0, 0, 0, 0};
+    const std::vector<std::string> lines = Lines(stack);
+    ASSERT_EQ(lines.size(), 8u);  // PIC16F84A
+    EXPECT_EQ(lines[0], "<C:$0080FF>   <C:$B0B0B0>1: <C:$00FFFF>0008 <C:$FFFFFF>" + Source("        call    sub"));
+    EXPECT_EQ(lines[1], "<C:$0080FF>-> <C:$B0B0B0>2: <C:$008080>---- <C:$000000>");
+    EXPECT_EQ(lines[2], "<C:$0080FF>   <C:$B0B0B0>3: <C:$008080>000A <C:$000000>" + Source("sub:    nop"));
+    EXPECT_EQ(lines[7], "<C:$0080FF>   <C:$B0B0B0>8: <C:$008080>---- <C:$000000>");
+}
+
+TEST_F(StackViewTest, ReturnAddressesAreMaskedToProgramMemory)
+{
+    StackContents stack;
+    stack.levels = 8;
+    stack.pointer = 3;
+    // 16F84A: 1K words. 0x409 is 0x009 there; 0x400 is 0, an empty level even below the pointer.
+    stack.returns = {0x409, 0x400, 0x001, 0, 0, 0, 0, 0};
+    const std::vector<std::string> lines = Lines(stack);
+    EXPECT_EQ(lines[0], "<C:$0080FF>   <C:$B0B0B0>1: <C:$00FFFF>0008 <C:$FFFFFF>" + Source("        call    sub"));
+    EXPECT_EQ(lines[1], "<C:$0080FF>   <C:$B0B0B0>2: <C:$00FFFF>---- <C:$FFFFFF>");
+    EXPECT_EQ(lines[2], "<C:$0080FF>   <C:$B0B0B0>3: <C:$00FFFF>0000 <C:$FFFFFF>" + Source("start:  goto    main"));
+    EXPECT_EQ(lines[3].substr(0, 13), "<C:$0080FF>->");
+}
+
+TEST_F(StackViewTest, AddressWithoutSourceShowsItsDisassembly)
+{
+    StackContents stack;
+    stack.levels = 8;
+    stack.pointer = 1;
+    stack.returns[0] = 0x003;  // 0x002 holds no code
+    const std::string line = Lines(stack)[0];
+    const std::string head = "<C:$0080FF>   <C:$B0B0B0>1: <C:$00FFFF>0002 <C:$FFFFFF>        ";
+    EXPECT_EQ(line.substr(0, head.size()), head);
+    EXPECT_TRUE(line.ends_with(" (unused location)")) << line;
+}
+
+TEST_F(StackViewTest, LevelCountFollowsTheProcessor)
+{
+    StackContents stack;
+    stack.levels = SelectProcessor(Proc::PIC12C508A).stackDepth;
+    stack.pointer = 0;
+    std::vector<std::string> lines = Lines(stack);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "<C:$0080FF>-> <C:$B0B0B0>1: <C:$008080>---- <C:$000000>");
+    EXPECT_EQ(lines[1], "<C:$0080FF>   <C:$B0B0B0>2: <C:$008080>---- <C:$000000>");
+
+    stack.levels = 0;  // a processor without parameters
+    EXPECT_TRUE(Lines(stack).empty());
+    stack.levels = 40;  // never more levels than a stack pointer can reach
+    EXPECT_EQ(Lines(stack).size(), 8u);
+}
+
+}  // namespace
+}  // namespace zepa
