@@ -93,5 +93,34 @@ TEST(BuildResults, FilesAreShownAsTheyAreAndAnEmptyErrorFileSaysNoErrors)
     EXPECT_EQ(pages[3].text, "LOCAL VARIABLE LISTING\r\n");
 }
 
+TEST(BuildResults, PageKeysSelectAPageAndACaretRow)
+{
+    struct Row {
+        char key;
+        BuildResultsPage page;
+        int caretRow;
+    };
+    const Row rows[] = {
+        {'1', BuildResultsPage::Listing, 10},        {'L', BuildResultsPage::Listing, 10},
+        {'l', BuildResultsPage::Listing, 10},        {'2', BuildResultsPage::Errors, 5},
+        {'e', BuildResultsPage::Errors, 5},          {'3', BuildResultsPage::Crossreference, 1},
+        {'C', BuildResultsPage::Crossreference, 1},  {'4', BuildResultsPage::LocalVariables, 1},
+        {'V', BuildResultsPage::LocalVariables, 1},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(BuildResultsKeyPage(row.key), (BuildResultsPageKey{row.page, row.caretRow})) << row.key;
+    for (char other : {'0', '5', 'X', ' ', 'K'})
+        EXPECT_FALSE(BuildResultsKeyPage(other)) << other;
+}
+
+TEST(BuildResults, NeighbourPagesGoRound)
+{
+    using P = BuildResultsPage;
+    EXPECT_EQ(NeighbourBuildResultsPage(P::Listing, true), P::Errors);
+    EXPECT_EQ(NeighbourBuildResultsPage(P::LocalVariables, true), P::Listing);
+    EXPECT_EQ(NeighbourBuildResultsPage(P::Listing, false), P::LocalVariables);
+    EXPECT_EQ(NeighbourBuildResultsPage(P::Crossreference, false), P::Errors);
+}
+
 }  // namespace
 }  // namespace zepa::test

@@ -4,6 +4,7 @@
 #include "core/image/ProjectFiles.h"
 #include "core/platform/Paths.h"
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -18,7 +19,36 @@ struct PageSpec {
     uint32_t background;
 };
 
+struct PageKey {
+    char digit;
+    char letter;
+    BuildResultsPageKey target;
+};
+
+// The listing opens past its header, the error file at its first messages.
+constexpr std::array<PageKey, kBuildResultsPages> kPageKeys = {{
+    {'1', 'L', {BuildResultsPage::Listing, 10}},
+    {'2', 'E', {BuildResultsPage::Errors, 5}},
+    {'3', 'C', {BuildResultsPage::Crossreference, 1}},
+    {'4', 'V', {BuildResultsPage::LocalVariables, 1}},
+}};
+
 }  // namespace
+
+std::optional<BuildResultsPageKey> BuildResultsKeyPage(char key)
+{
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+    for (const PageKey& entry : kPageKeys)
+        if (upper == entry.digit || upper == entry.letter)
+            return entry.target;
+    return std::nullopt;
+}
+
+BuildResultsPage NeighbourBuildResultsPage(BuildResultsPage page, bool forward)
+{
+    const int step = forward ? 1 : kBuildResultsPages - 1;
+    return static_cast<BuildResultsPage>((static_cast<int>(page) + step) % kBuildResultsPages);
+}
 
 std::array<BuildResultsPageText, kBuildResultsPages> LoadBuildResults(const std::string& projectDirectory,
                                                                       const std::string& projectName)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zepa {
@@ -22,5 +23,19 @@ struct BuildResultsPageText {
 // Loads the four pages (order of BuildResultsPage) for directory + name + ".LST"/".ERR"/".XRF"/".SYL".
 std::array<BuildResultsPageText, kBuildResultsPages> LoadBuildResults(const std::string& projectDirectory,
                                                                       const std::string& projectName);
+
+// A page key of the window ("1" or "L", "2" or "E", "3" or "C", "4" or "V"): the page it selects and the
+// row (1-based) the caret goes to; the caret keeps its column.
+struct BuildResultsPageKey {
+    BuildResultsPage page = BuildResultsPage::Listing;
+    int caretRow = 1;
+    bool operator==(const BuildResultsPageKey&) const = default;
+};
+
+// The page key a typed character stands for (either case); nothing for any other character.
+std::optional<BuildResultsPageKey> BuildResultsKeyPage(char key);
+
+// The page after (or before) `page`, going round from the last to the first.
+BuildResultsPage NeighbourBuildResultsPage(BuildResultsPage page, bool forward);
 
 }  // namespace zepa
