@@ -564,7 +564,7 @@ void TMain::ApplyLayout(const WindowLayout& layout)
         }
     }
     for (TMDIWindow* window : DebugWindows())
-        window->ApplyPlacement(layout[window->Which()]);
+        window->ApplyPlacement(appliedLayout_[window->Which()]);
 }
 
 WindowLayout TMain::CollectLayout()
