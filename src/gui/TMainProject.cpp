@@ -1,97 +1,106 @@
 // The project menu of the main window: open, new, edit and delete, the start-up chooser and the
-// chooser shown after a project could not be loaded.
+// chooser shown after a project could not be loaded. Core decides and does the file work; this file
+// shows the dialogs and loads the project that results.
 
-#include "core/hw/HwCtrl.h"
-#include "core/image/ProjectFiles.h"
-#include "core/platform/Paths.h"
+#include "core/session/ProjectBuilder.h"
+#include "core/session/ProjectCommands.h"
 #include "core/session/Session.h"
 #include "gui/PollPause.h"
 #include "gui/TMain.h"
-
-#include <QMessageBox>
-#include <QPushButton>
+#include "gui/TUniButtonBox.h"
+#include "gui/TWinPrjEdit.h"
+#include "gui/TWinPrjNew.h"
 
 namespace zepa::gui {
 
-namespace {
-
-constexpr const char* kOpenProjectLog = "File -> Open Project";
-constexpr const char* kNoProjectOpened = "No project opened, continuing work with:";
-constexpr const char* kProjectFilter = "ZEPA Project files (*.ZPP)";
-
-}  // namespace
-
-void TMain::CreateProjectDialogs() {}
+void TMain::CreateProjectDialogs()
+{
+    chooser_ = new TUniButtonBox(this);
+    prjNew_ = new TWinPrjNew(session_, *this, this);
+    prjNew_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+    // The HEX import is not there yet.
+    prjNew_->onImportHex = [this] { NotImplemented(); };
+    prjEdit_ = new TWinPrjEdit(session_, this);
+    prjEdit_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+}
 
 void TMain::OpenProject()
 {
-    NotImplemented();
+    PollPause pause(*this);
+    if (ChooseProjectToOpen(session_, *this) && !StartProject())
+        close();
 }
 
 void TMain::NewProject()
 {
-    NotImplemented();
+    PollPause pause(*this);
+    const bool created = prjNew_->Execute();
+    if (prjNew_->QuitRequested()) {
+        // Ends as File -> Exit does: a project that is open is saved.
+        close();
+        return;
+    }
+    if (created && !StartProject())
+        close();
 }
 
 void TMain::EditProject()
 {
-    NotImplemented();
+    PollPause pause(*this);
+    if (!prjEdit_->Execute())
+        return;
+    PrepareRestartWithNewParameters(session_, *this);
+    if (builder_)
+        builder_->BuildProject(session_);
+    if (!StartProject())
+        close();
 }
 
 void TMain::DeleteProject()
 {
-    NotImplemented();
+    PollPause pause(*this);
+    zepa::DeleteProject(session_);
 }
 
 void TMain::ChooseProjectAtStart()
 {
-    session_.Flags().useExampleLayout = false;
+    PollPause pause(*this);
+    BeginStartChoice(session_);
+    const int answer = chooser_->Ask(TUniButtonBox::Configuration::StartUp);
+    switch (ApplyStartChoice(session_, answer)) {
+    case StartChoice::OpenProject: OpenProject(); break;
+    case StartChoice::NewProject: NewProject(); break;
+    case StartChoice::Quit: close(); break;  // no project any more: nothing is saved
+    case StartChoice::UseExample:
+    case StartChoice::Closed: break;
+    }
 }
 
 bool TMain::OpenProjectAfterFailedLoad()
 {
-    ConsoleLog& console = session_.Console();
-    console.Add(kOpenProjectLog);
-    const std::optional<std::string> chosen =
-        ui_.OpenFileName("Open Project", session_.Dirs().project, kProjectFilter);
-    if (!chosen) {
-        console.Add(kNoProjectOpened);
-        console.Add(session_.ProjectPath() + kProjectFileExtension);
-        return false;
-    }
-    // Another project may want another FPGA design.
-    session_.Hw().RequestFpgaReconfiguration();
-    const PathParts parts = SplitPath(FullPath(*chosen, session_.Dirs().work));
-    session_.Dirs().project = parts.directory;
-    session_.Dirs().projectName = parts.name;
-    return true;
+    PollPause pause(*this);
+    return ChooseProjectToOpen(session_, *this);
 }
-
 
 bool TMain::NewProjectAfterFailedLoad()
 {
-    NotImplemented();
-    return false;
+    // The dialog ran in the chooser (see ShowReducedChooser).
+    return prjNew_->Confirmed();
 }
 
 ReducedChoice TMain::ShowReducedChooser()
 {
     PollPause pause(*this);
-    QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("Select action..."));
-    box.setText(QStringLiteral("Select action..."));
-    QPushButton* open = box.addButton(QStringLiteral("Open existing project"), QMessageBox::AcceptRole);
-    QPushButton* create = box.addButton(QStringLiteral("Create new project"), QMessageBox::AcceptRole);
-    QPushButton* quit = box.addButton(QStringLiteral("Quit ZEPA"), QMessageBox::RejectRole);
-    box.setDefaultButton(open);
-    box.exec();
-    if (box.clickedButton() == open)
-        return ReducedChoice::OpenProject;
-    if (box.clickedButton() == create)
-        return ReducedChoice::NewProject;
-    if (box.clickedButton() == quit)
-        return ReducedChoice::Quit;
-    return ReducedChoice::None;
+    switch (chooser_->Ask(TUniButtonBox::Configuration::AfterFailedLoad)) {
+    case 1: return ReducedChoice::OpenProject;
+    case 2:
+        // The new-project dialog runs here, while the load still can end: its "Quit ZEPA" ends the
+        // program as the chooser's own button does.
+        prjNew_->Execute();
+        return prjNew_->QuitRequested() ? ReducedChoice::Quit : ReducedChoice::NewProject;
+    case 3: return ReducedChoice::Quit;
+    default: return ReducedChoice::None;
+    }
 }
 
 }  // namespace zepa::gui
