@@ -6,13 +6,13 @@
 #include "core/session/StartUp.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMain.h"
+#include "gui/TUniButtonBox.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QAbstractButton>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QMenu>
-#include <QMessageBox>
 #include <QtTest>
 
 #include <cstdlib>
@@ -193,12 +193,11 @@ private slots:
         QCOMPARE(SelectStartProject(*session_, {"Broken"}), StartupResult::Continue);
         window_->show();
         QTimer::singleShot(0, this, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<TUniButtonBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             QCOMPARE(box->windowTitle(), QStringLiteral("Select action..."));
-            for (QAbstractButton* button : box->buttons())
-                if (button->text() == QStringLiteral("Quit ZEPA"))
-                    button->click();
+            QCOMPARE(box->Button(3)->text(), QStringLiteral("Quit ZEPA"));
+            box->Button(3)->click();
         });
         QVERIFY(!window_->StartProject());
         QCOMPARE(ui_->MessageTexts(MsgKind::Error).size(), std::size_t(1));
