@@ -63,6 +63,12 @@ void ZepaEngine::ShowBuildResults(BuildResultsPage page)
     main_.ShowBuildResults(static_cast<int>(page));
 }
 
+void ZepaEngine::FillBuildResults()
+{
+    if (TMDIWindow* results = main_.FindDebugWindow(LayoutWindow::Bldr))
+        results->Naplnit();
+}
+
 void ZepaEngine::FillCodeViews()
 {
     main_.FillCodeViews();

@@ -40,6 +40,7 @@ public:
     void ResumePolling() override;
     void BringMainWindowToFront() override;
     void ShowBuildResults(BuildResultsPage page) override;
+    void FillBuildResults() override;
     void FillCodeViews() override;
 
 private:
