@@ -1,22 +1,31 @@
 // The build results and trace memory windows of the main window.
 
-#include "gui/PollPause.h"
-#include "gui/TMDIConsole.h"
+#include "gui/TMDIBuildRes.h"
+#include "gui/TMDITraceMem.h"
 #include "gui/TMain.h"
 
 namespace zepa::gui {
 
-void TMain::CreateBuildResultsViews() {}
-
-void TMain::ShowBuildResults(int /*page*/)
+void TMain::CreateBuildResultsViews()
 {
-    // Until the window exists the console, which holds the build's report, comes to the front.
-    console_->Zobrazit();
+    buildRes_ = new TMDIBuildRes(session_);
+    AddDebugWindow(buildRes_);
+    traceMem_ = new TMDITraceMem(session_);
+    traceMem_->onStep = [this] { Command(DebugCommand::Step); };
+    AddDebugWindow(traceMem_);
+}
+
+void TMain::ShowBuildResults(int page)
+{
+    if (page >= 0 && page < kBuildResultsPages)
+        buildRes_->SelectPage(static_cast<BuildResultsPage>(page));
+    buildRes_->Zobrazit();
+    buildRes_->Naplnit();
 }
 
 void TMain::ShowTrace()
 {
-    NotImplemented();
+    traceMem_->Zobrazit();
 }
 
 }  // namespace zepa::gui

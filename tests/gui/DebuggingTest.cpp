@@ -646,7 +646,7 @@ private slots:
         const auto errors = ui_->MessageTexts(MsgKind::Error);
         QCOMPARE(errors.size(), std::size_t(1));
         QVERIFY(errors[0].rfind("ERRORS FOUND DURING ASSEMBLY!", 0) == 0);
-        QVERIFY(window_->Console()->isVisible());  // the report is in front
+        QVERIFY(window_->FindDebugWindow(LayoutWindow::Bldr)->isVisible());  // the error file is in front
         QVERIFY(window_->TimerMain()->isActive());
         QVERIFY(ProgramLine(kStart).contains(QStringLiteral("clrf    PORTB")));
     }
