@@ -377,6 +377,23 @@ private slots:
             QCOMPARE(ui_->Messages().size(), std::size_t(1));
             QVERIFY(ui_->Messages()[0].text.starts_with("Function is not implemented yet."));
 
+            // Browse proposes the name in the path and takes the chosen file's; a double click on the
+            // path does the same.
+            QTest::keyClicks(dialog->NameEdit(), "Draft");
+            ui_->QueueFileName(root_ + "elsewhere/Other.ZPP");
+            Click(dialog, "btnPrjSel");
+            QCOMPARE(ui_->FileDialogs().back().directory, work_ + "Draft");
+            QCOMPARE(ui_->FileDialogs().back().filter, std::string("ZEPA Project files (*.ZPP)"));
+            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(root_ + "elsewhere/"));
+            QCOMPARE(dialog->NameEdit()->text(), QStringLiteral("Other"));
+            ui_->QueueFileName(std::nullopt);
+            QTest::mouseDClick(dialog->PathEdit(), Qt::LeftButton);
+            QCOMPARE(ui_->FileDialogs().size(), std::size_t(2));
+            QCOMPARE(dialog->NameEdit()->text(), QStringLiteral("Other"));
+            dialog->MethodButton(NewProjectMethod::ExistingSource)->click();
+            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(work_));
+            QVERIFY(dialog->NameEdit()->text().isEmpty());
+
             // Changing the equipment empties the processor choice.
             dialog->EquipmentCombo()->setCurrentIndex(4);
             emit dialog->EquipmentCombo()->activated(4);
