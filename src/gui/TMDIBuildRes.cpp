@@ -29,7 +29,7 @@ char PageKeyChar(const QKeyEvent* event)
     const int key = event->key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return static_cast<char>('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(event->modifiers() & Qt::KeypadModifier))
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<char>('A' + (key - Qt::Key_A));
     return 0;
 }
@@ -76,8 +76,6 @@ TMDIBuildRes::TMDIBuildRes(Session& session, QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("PageControl"));
     tabs_->setDocumentMode(true);
-    // Without files yet: the captions and backgrounds of the pages.
-    const auto pages = LoadBuildResults(std::string(), std::string());
     const QFont font = DisplayFont(QStringLiteral("Fixedsys"), kPagePoints);
     for (std::size_t i = 0; i < views_.size(); ++i) {
         auto* view = new QPlainTextEdit(tabs_);
@@ -87,14 +85,15 @@ TMDIBuildRes::TMDIBuildRes(Session& session, QWidget* parent)
         view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         view->setLineWrapMode(QPlainTextEdit::NoWrap);
         view->setFont(font);
-        const TagColor background = TagColor::FromBgr(pages[i].background);
+        const auto page = static_cast<BuildResultsPage>(i);
+        const TagColor background = TagColor::FromBgr(BuildResultsPageBackground(page));
         QPalette palette = view->palette();
         palette.setColor(QPalette::Base, QColor(background.red, background.green, background.blue));
         palette.setColor(QPalette::Text, QColor(Qt::black));
         view->setPalette(palette);
         view->installEventFilter(this);
         views_[i] = view;
-        AddTabWithoutMnemonic(*tabs_, view, QString::fromLatin1(pages[i].caption.c_str()));
+        AddTabWithoutMnemonic(*tabs_, view, QString::fromLatin1(BuildResultsPageCaption(page).c_str()));
     }
     setWidget(tabs_);
     SetMainControl(views_[0]);

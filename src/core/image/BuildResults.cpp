@@ -15,9 +15,17 @@ namespace {
 struct PageSpec {
     const char* caption;
     const char* extension;
-    std::string notFound;
-    uint32_t background;
+    uint32_t background;  // 0xBBGGRR
 };
+
+const std::array<PageSpec, kBuildResultsPages> kPageSpecs = {{
+    {ImageText::kListingPage, ".LST", 0xE0E0D0},
+    {ImageText::kErrorsPage, ".ERR", 0xE0D0E0},
+    {ImageText::kCrossrefPage, ".XRF", 0xD0E0E0},
+    {ImageText::kLocalsPage, ".SYL", 0xF0D0C0},
+}};
+
+const PageSpec& Spec(BuildResultsPage page) { return kPageSpecs[static_cast<std::size_t>(page)]; }
 
 struct PageKey {
     char digit;
@@ -50,29 +58,36 @@ BuildResultsPage NeighbourBuildResultsPage(BuildResultsPage page, bool forward)
     return static_cast<BuildResultsPage>((static_cast<int>(page) + step) % kBuildResultsPages);
 }
 
+std::string BuildResultsPageCaption(BuildResultsPage page)
+{
+    return Spec(page).caption;
+}
+
+uint32_t BuildResultsPageBackground(BuildResultsPage page)
+{
+    return Spec(page).background;
+}
+
 std::array<BuildResultsPageText, kBuildResultsPages> LoadBuildResults(const std::string& projectDirectory,
                                                                       const std::string& projectName)
 {
     using namespace ImageText;
-    const std::array<PageSpec, kBuildResultsPages> specs = {{
-        {kListingPage, ".LST", kListingNotFound, 0xE0E0D0},
-        {kErrorsPage, ".ERR", kErrorsNotFound, 0xE0D0E0},
-        {kCrossrefPage, ".XRF", kCrossrefNotFound, 0xD0E0E0},
-        {kLocalsPage, ".SYL", std::string(kLocalsNotFound) + "\r\n" + kLocalsProbablyNone, 0xF0D0C0},
-    }};
+    const std::array<std::string, kBuildResultsPages> notFound = {
+        kListingNotFound, kErrorsNotFound, kCrossrefNotFound,
+        std::string(kLocalsNotFound) + "\r\n" + kLocalsProbablyNone};
 
     std::array<BuildResultsPageText, kBuildResultsPages> pages;
     for (int i = 0; i < kBuildResultsPages; ++i) {
         BuildResultsPageText& page = pages[i];
-        page.caption = specs[i].caption;
-        page.background = specs[i].background;
-        page.path = ProjectFilePath(projectDirectory, projectName, specs[i].extension);
+        page.caption = kPageSpecs[i].caption;
+        page.background = kPageSpecs[i].background;
+        page.path = ProjectFilePath(projectDirectory, projectName, kPageSpecs[i].extension);
         std::ifstream file(page.path, std::ios::binary);
         page.found = FileExists(page.path) && file.good();
         if (page.found)
             page.text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         else
-            page.text = specs[i].notFound;
+            page.text = notFound[i];
     }
     BuildResultsPageText& errors = pages[static_cast<int>(BuildResultsPage::Errors)];
     if (errors.found && errors.text.empty())

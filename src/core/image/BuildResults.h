@@ -24,6 +24,10 @@ struct BuildResultsPageText {
 std::array<BuildResultsPageText, kBuildResultsPages> LoadBuildResults(const std::string& projectDirectory,
                                                                       const std::string& projectName);
 
+// A page's tab caption (with its "&" accelerator) and plain-text background (0xBBGGRR).
+std::string BuildResultsPageCaption(BuildResultsPage page);
+uint32_t BuildResultsPageBackground(BuildResultsPage page);
+
 // A page key of the window ("1" or "L", "2" or "E", "3" or "C", "4" or "V"): the page it selects and the
 // row (1-based) the caret goes to; the caret keeps its column.
 struct BuildResultsPageKey {
