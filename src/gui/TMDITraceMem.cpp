@@ -79,13 +79,6 @@ TMDITraceMem::TMDITraceMem(Session& session, QWidget* parent)
     connect(step_, &QPushButton::clicked, this, [this] { StepAndRefresh(); });
 }
 
-void TMDITraceMem::Zobrazit()
-{
-    state_ = 1;
-    TMDIWindow::Zobrazit();
-    Refresh();
-}
-
 void TMDITraceMem::Naplnit()
 {
     if (state_ < 0 || !read_)

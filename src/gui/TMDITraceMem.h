@@ -1,7 +1,8 @@
 #pragma once
 // The trace memory window: the emulator's last 256 traced instructions, one line each under a header,
 // the newest selected. Reading the trace stops the capture for a moment, so the window reads it only
-// when asked: when shown, on R, on Enter and its buttons (after a step), never on the poll.
+// when asked: View -> Trace Memory, R, Enter and its buttons (after a step); never on the poll, nor
+// when a project's layout shows the window before its equipment is up.
 // Keys: R refreshes, Enter steps and refreshes, Esc and Space hide.
 
 #include "core/views/TraceView.h"
@@ -25,8 +26,6 @@ class TMDITraceMem : public TMDIWindow {
 public:
     explicit TMDITraceMem(Session& session, QWidget* parent = nullptr);
 
-    // Show, with the trace read anew.
-    void Zobrazit() override;
     // The lines rebuilt from the trace last read (after a new program or debug information).
     void Naplnit() override;
     // Reads the trace from the equipment and shows it, the last line selected.

@@ -26,6 +26,7 @@ void TMain::ShowBuildResults(int page)
 void TMain::ShowTrace()
 {
     traceMem_->Zobrazit();
+    traceMem_->Refresh();
 }
 
 }  // namespace zepa::gui

@@ -361,7 +361,7 @@ private slots:
         window_->ProgMem()->Zobrazit();
         Press(Qt::Key_F7);  // 0x008 movlw
         ExpectTraced(256, kFirstSteps[3]);
-        trace->Zobrazit();
+        Item("MenuViewTrace")->trigger();
         ExpectTraced(256, {0x008, "movlw   b'10000111'"});
         Press(Qt::Key_F7);  // 0x009 movwf, still in the program memory window
         window_->GetAndUpdateAll();
