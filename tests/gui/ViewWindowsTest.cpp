@@ -275,8 +275,8 @@ private slots:
     {
         MakeExample();
         Start();
-        Item("MenuViewData")->trigger();
-        Item("MenuViewStopwatch")->trigger();
+        Item("MenuFileImportHex")->trigger();
+        Item("MenuOptionsGlobal")->trigger();
         const auto notices = scripted_->MessageTexts(MsgKind::Information);
         QCOMPARE(notices.size(), std::size_t(2));
         QVERIFY(notices[0].rfind("Function is not implemented yet. Please wait.\r", 0) == 0);
@@ -429,7 +429,7 @@ private slots:
             seen = true;
             box->accept();
         });
-        Item("MenuViewEeprom")->trigger();  // not built yet: its notice is a modal box
+        Item("MenuFileImportHex")->trigger();  // not built yet: its notice is a modal box
         QVERIFY(seen);
         QVERIFY(window_->TimerMain()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(PanelText(1), QStringLiteral("PC: 0x123"), 5000);
