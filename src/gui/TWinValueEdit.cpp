@@ -60,6 +60,9 @@ TWinValueEdit::TWinValueEdit(QWidget* parent) : QDialog(parent)
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { Edited(edit); });
     }
+    // Space accepts wherever the focus is, also on Cancel or Help.
+    for (QAbstractButton* button : buttons->buttons())
+        button->installEventFilter(this);
 }
 
 ValueEditAnswer TWinValueEdit::Ask(const std::string& title, uint8_t value)
