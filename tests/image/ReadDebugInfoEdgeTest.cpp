@@ -236,7 +236,8 @@ TEST_F(HandMadeCod, ShortSymbolTableGivesLabelsMarkersAndDataSymbols)
         {"cnt", 47, 0x20},
         {"__hidden", 47, 0x21},
         {"ext", 139, 0x1234},
-        {"other", 2, 0x05},           // a type the reader does not list
+        {"blk", 2, 0x05},             // a CBLOCK name as gpasm types it
+        {"other", 9, 0x06},           // a type the reader does not list
         {"twelve_chars", 46, 0x030},
     });
     ASSERT_EQ(Read(cod), CodResult::Read);
@@ -248,11 +249,13 @@ TEST_F(HandMadeCod, ShortSymbolTableGivesLabelsMarkersAndDataSymbols)
     EXPECT_EQ(info.addressLabels[0x008], "0x0008");
     EXPECT_EQ(info.addressLabels[0x030], "twelve_chars");
     EXPECT_EQ(info.addressLabels[0x400], "0x0400");
-    ASSERT_EQ(info.dataSymbols.size(), 2u);
+    ASSERT_EQ(info.dataSymbols.size(), 3u);
     EXPECT_EQ(info.dataSymbols[0].name, "cnt");
     EXPECT_EQ(info.dataSymbols[0].value, 0x20);
     EXPECT_EQ(info.dataSymbols[1].name, "ext");
     EXPECT_EQ(info.dataSymbols[1].value, 0x1234);
+    EXPECT_EQ(info.dataSymbols[2].name, "blk");
+    EXPECT_EQ(info.dataSymbols[2].value, 0x05);
 
     std::vector<int> breaks, untraced;
     for (int a = 0; a < kProgramWords; ++a) {

@@ -36,6 +36,9 @@ const char* const kMain877 =
     "__hidden equ\t0x21\n"
     "flags\tequ\t0x22\n"
     "averyveryverylongname equ 0x23\n"
+    "\tcblock\t0x30\n"
+    "\tblk1, blk2\n"
+    "\tendc\n"
     "\torg\t0\n"
     "start:\tclrf\tcnt\n"
     "\tgoto\tmain\n"
@@ -202,7 +205,8 @@ TEST_P(AssembledProgram, MatchesTheAssemblersOwnView)
     for (const GpvcSymbol& sym : GpvcSymbolsOf(dir_.Path() + "prog.cod")) {
         if (sym.type == "address" && sym.value <= static_cast<uint32_t>(top) && !IsMarkerName(sym.name))
             expectedLabels[sym.value] = sym.name.substr(0, 12);
-        if (sym.type == "constant" && sym.name.rfind("__", 0) != 0)
+        // CBLOCK names come as c_short from gpasm: variables like the EQU constants.
+        if ((sym.type == "constant" || sym.type == "c_short") && sym.name.rfind("__", 0) != 0)
             expectedData.emplace_back(sym.name.substr(0, 12), static_cast<uint16_t>(sym.value));
     }
     for (int a = 0; a < kProgramWords; ++a)

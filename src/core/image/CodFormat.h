@@ -70,6 +70,8 @@ constexpr std::size_t kMapRange = 4;
 // Symbol types the reader acts on.
 constexpr int kTypeAddress = 46;
 constexpr int kTypeConstant = 47;
+// gpasm gives the names of a CBLOCK this type; they are data addresses like EQU constants.
+constexpr int kTypeShort = 2;
 constexpr int kTypeUnknown = 139;
 
 }  // namespace zepa::Cod

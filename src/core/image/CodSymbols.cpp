@@ -88,7 +88,7 @@ void CodReader::TakeSymbol(const std::string& name, int type, uint32_t value)
         info.addressLabels[value] = std::move(label);
         return;
     }
-    if ((type == Cod::kTypeConstant || type == Cod::kTypeUnknown) &&
+    if ((type == Cod::kTypeConstant || type == Cod::kTypeShort || type == Cod::kTypeUnknown) &&
         info.dataSymbols.size() < static_cast<std::size_t>(kMaxDataSymbols) && !StartsWith(name, kDataSymbolHidden)) {
         info.dataSymbols.push_back(DataSymbol{TrimRight(name), static_cast<uint16_t>(value)});
     }
