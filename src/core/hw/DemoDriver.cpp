@@ -2,6 +2,8 @@
 
 #include "core/hw/EquipmentTexts.h"
 
+#include <algorithm>
+
 namespace zepa {
 
 std::string DemoDriver::ConnectionCheck()
@@ -12,6 +14,15 @@ std::string DemoDriver::ConnectionCheck()
 void DemoDriver::SingleStep()
 {
     ctx_.data.SetPc(static_cast<uint16_t>((ctx_.data.Pc() + 1) & ctx_.ProgramMask()));
+}
+
+int DemoDriver::Upload()
+{
+    if (ctx_.processor.eepromTop != 0) {
+        const std::size_t bytes = std::min<std::size_t>(ctx_.processor.eepromTop + 1u, ctx_.image.eeprom.size());
+        for (std::size_t n = 0; n < bytes; ++n) ctx_.data.Set(DataAddress::Eeprom + n, ctx_.image.eeprom[n]);
+    }
+    return UploadResult::Ok;
 }
 
 std::string NoEquipmentDriver::ConnectionCheck() { return eqtexts::kNoSuchEquipment; }

@@ -15,6 +15,8 @@ public:
     void Reset() override { ctx_.data.SetPc(0); }
     void SingleStep() override;
     uint16_t ReadPc() override { return ctx_.data.Pc(); }
+    // The program's EEPROM bytes go into the data memory image, where the EEPROM window shows them.
+    int Upload() override;
 
 private:
     EquipmentContext& ctx_;
