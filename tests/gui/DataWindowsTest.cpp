@@ -474,7 +474,7 @@ private slots:
         QVERIFY(!chip->isVisible());
     }
 
-    void ChipWindowInDemoKnowsNoSignals()
+    void DemoShowsTheImageWithoutSignals()
     {
         MakeExample([](std::string& project) { ReplaceKey(project, "ChipState", "1"); });
         Start("Example", true);
@@ -482,6 +482,13 @@ private slots:
         auto* chip = Window<TMDIChip>();
         QVERIFY(chip->isVisible());
         QCOMPARE(chip->StatusPanel()->text(), QStringLiteral("-MClr:?  BrwOut:?  RstFlg:?  TrgIn:?"));
+
+        // Without equipment the EEPROM window shows the bytes the program defines.
+        window_->ShowEeprom();
+        QTableWidget* eeprom = window_->findChild<TMDIEeprom*>()->Grid();
+        QCOMPARE(Cell(eeprom, 0), QStringLiteral("81"));
+        QCOMPARE(Cell(eeprom, 7), QStringLiteral("81"));
+        QCOMPARE(Cell(eeprom, 8), QStringLiteral("FF"));
 
         // In DEMO the edit changes the image only.
         window_->ShowDataMemory();
