@@ -1,8 +1,8 @@
 #include "gui/TMDIEeprom.h"
 
+#include "core/hw/HwCtrl.h"
 #include "core/session/Session.h"
 #include "core/views/DataViewTexts.h"
-#include "core/hw/HwCtrl.h"
 
 namespace zepa::gui {
 
@@ -16,6 +16,7 @@ TMDIEeprom::TMDIEeprom(Session& session, QWidget* parent)
       session_(session)
 {
     setObjectName(QStringLiteral("TMDIEeprom"));
+    SetUpGrid(ByteGridView(session.Processor()));
 }
 
 bool TMDIEeprom::Available() const
