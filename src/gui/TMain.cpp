@@ -101,6 +101,10 @@ TMain::TMain(Session& session, Ui& ui, QWidget* parent) : QMainWindow(parent), s
     CreateDataViews();
     CreateSmallViews();
     CreateProjectDialogs();
+    CreateEquipmentDialog();
+    CreateProjectOptionDialogs();
+    CreateGlobalOptionDialogs();
+    CreateImportHexDialog();
 
     CreateMenus();
     CreateToolBar();

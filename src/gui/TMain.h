@@ -47,6 +47,12 @@ class TMDITraceMem;
 class TMDIWatches;
 class TMDIWindow;
 class TUniButtonBox;
+class TWinImportHex;
+class TWinOptDisplay;
+class TWinOptGlob;
+class TWinPrjBuildOpt;
+class TWinPrjEnvi;
+class TWinPrjEquip;
 class TWinDbgEventBrk;
 class TWinPrjEdit;
 class TWinPrjNew;
@@ -157,6 +163,17 @@ public:
     void ShowStack();
     void ShowStopwatch();
 
+    // Project -> Equipment Options (TMainEquipment.cpp).
+    void EquipmentOptions();
+    // Project -> Environment Options and Build Options (TMainProjectOptions.cpp).
+    void EnvironmentOptions();
+    void BuildOptions();
+    // Options -> Global and Display (TMainGlobalOptions.cpp).
+    void GlobalOptionsDialog();
+    void DisplayOptions();
+    // File -> Import HEX File, also offered by the new-project dialog (TMainImportHex.cpp).
+    void ImportHex();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -214,6 +231,11 @@ private:
     void CreateBuildResultsViews();
     // TMainSmallViews.cpp
     void CreateSmallViews();
+    // TMainEquipment.cpp, TMainProjectOptions.cpp, TMainGlobalOptions.cpp, TMainImportHex.cpp
+    void CreateEquipmentDialog();
+    void CreateProjectOptionDialogs();
+    void CreateGlobalOptionDialogs();
+    void CreateImportHexDialog();
 
     Session& session_;
     Ui& ui_;
@@ -245,6 +267,12 @@ private:
     TMDIStack* stack_ = nullptr;
     TMDIStopwatch* stopwatch_ = nullptr;
     TMDIMonitor* monitor_ = nullptr;
+    TWinPrjEquip* prjEquip_ = nullptr;
+    TWinPrjEnvi* prjEnvi_ = nullptr;
+    TWinPrjBuildOpt* prjBuildOpt_ = nullptr;
+    TWinOptGlob* optGlob_ = nullptr;
+    TWinOptDisplay* optDisplay_ = nullptr;
+    TWinImportHex* importHex_ = nullptr;
     QLabel* labelStatus_ = nullptr;
     QLabel* labelEqp_ = nullptr;
     QAction* btnRunHalt_ = nullptr;

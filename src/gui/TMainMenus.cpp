@@ -85,7 +85,7 @@ void TMain::CreateMenus()
     AddItem(file, "MenuFileOpen", "&Open Project", Keys(Qt::CTRL | Qt::Key_O), [this] { OpenProject(); });
     AddCommand(file, "MenuFileOpenText", "Open &Text File in External Editor", Keys(Qt::SHIFT | Qt::CTRL | Qt::Key_O),
                DebugCommand::OpenInEditor);
-    AddMissing(file, "MenuFileImportHex", "&Import HEX File", kNone);
+    AddItem(file, "MenuFileImportHex", "&Import HEX File", kNone, [this] { ImportHex(); });
     file->addSeparator();
     AddItem(file, "MenuFileQuit", "&Quit without saving", Keys(Qt::SHIFT | Qt::Key_Q), [this] { QuitWithoutSaving(); });
     AddItem(file, "MenuFileExit", "E&xit and save enviroment", Keys(Qt::Key_Q), [this] { close(); });
@@ -101,9 +101,12 @@ void TMain::CreateMenus()
     AddInert(manage, "MenuProjectUndelete", "&Undelete", kNone, false);
     project->addSeparator();
     AddItem(project, "MenuProjectEdit", "Ed&it Project", Keys(Qt::SHIFT | Qt::Key_F3), [this] { EditProject(); });
-    AddMissing(project, "MenuProjectEquipment", "&Equipment Options", Keys(Qt::SHIFT | Qt::Key_F4));
-    AddMissing(project, "MenuProjectEnvironment", "E&nvironment Options", Keys(Qt::SHIFT | Qt::Key_F5));
-    AddMissing(project, "MenuProjectBuildOptions", "B&uild Options", Keys(Qt::SHIFT | Qt::Key_F10));
+    AddItem(project, "MenuProjectEquipment", "&Equipment Options", Keys(Qt::SHIFT | Qt::Key_F4),
+            [this] { EquipmentOptions(); });
+    AddItem(project, "MenuProjectEnvironment", "E&nvironment Options", Keys(Qt::SHIFT | Qt::Key_F5),
+            [this] { EnvironmentOptions(); });
+    AddItem(project, "MenuProjectBuildOptions", "B&uild Options", Keys(Qt::SHIFT | Qt::Key_F10),
+            [this] { BuildOptions(); });
     project->addSeparator();
     AddCommand(project, "MenuProjectBuild", "&Build", Keys(Qt::Key_F10), DebugCommand::Build);
 
@@ -204,8 +207,8 @@ void TMain::CreateMenus()
     AddInert(tools, "MenuToolsLogan", "&Logic Analyzer", Keys(Qt::SHIFT | Qt::CTRL | Qt::Key_L), true);
 
     QMenu* options = AddMenu("MenuOptions", "&Options", 208000);
-    AddMissing(options, "MenuOptionsGlobal", "&Global", Keys(Qt::SHIFT | Qt::Key_F8));
-    AddMissing(options, "MenuOptionsDisplay", "&Display", Keys(Qt::SHIFT | Qt::Key_D));
+    AddItem(options, "MenuOptionsGlobal", "&Global", Keys(Qt::SHIFT | Qt::Key_F8), [this] { GlobalOptionsDialog(); });
+    AddItem(options, "MenuOptionsDisplay", "&Display", Keys(Qt::SHIFT | Qt::Key_D), [this] { DisplayOptions(); });
 
     QMenu* windows = AddMenu("MenuWindows", "&Windows", 209000);
     AddInert(windows, "MenuWindowsLoadDefault", "&Load Default Layout", kNone, true);
