@@ -76,6 +76,9 @@ public:
     void SwitchToDemo(const std::string& consoleText, const std::string& dialogText) override;
     // Closes the VXUSB unit's handle before the project is saved away, switched or started anew.
     void CloseUsbHandle() { vxUsb_.CloseDevice(); }
+    // Sends the target-connector setting of the global options to the equipment (configuration register
+    // 27: 0x20 for the training board); the equipment without that register gets nothing.
+    void ApplyProgrammingKit();
     // Run control's start-up code step, run after a download at start-up.
     void SetStartUpCodeStep(std::function<void()> step) { startUpCodeStep_ = std::move(step); }
 
@@ -150,7 +153,6 @@ private:
     void StartPortAccess(bool demoRequested);
     void BringUpFpga();
     void DownloadProgram();
-    void ApplyProgrammingKit();
     void HardwareConfirmation();
     std::string AdapterAdviceText() const;
 
