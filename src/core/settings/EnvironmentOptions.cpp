@@ -22,6 +22,21 @@ const std::array<EnvironmentFlag, kEnvironmentFlags>& EnvironmentFlags()
     return flags;
 }
 
+std::array<bool, kEnvironmentFlags> EnvironmentFlagValues(const ProjectSettings& settings)
+{
+    std::array<bool, kEnvironmentFlags> values{};
+    const auto& flags = EnvironmentFlags();
+    for (int i = 0; i < kEnvironmentFlags; ++i)
+        values[i] = settings.*(flags[i].flag);
+    return values;
+}
+
+bool EnvironmentFlagEnabled(const EnvironmentFlag& flag, int32_t projectType)
+{
+    constexpr int32_t kCodProject = 1;
+    return !flag.codProjectsOnly || projectType == kCodProject;
+}
+
 void ApplyEnvironmentFlags(ProjectSettings& settings, const std::array<bool, kEnvironmentFlags>& checked)
 {
     const auto& flags = EnvironmentFlags();

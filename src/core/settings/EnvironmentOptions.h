@@ -20,6 +20,12 @@ constexpr int kEnvironmentFlags = 9;
 // In the dialog's order.
 const std::array<EnvironmentFlag, kEnvironmentFlags>& EnvironmentFlags();
 
+// The flags as the boxes show them when the dialog opens.
+std::array<bool, kEnvironmentFlags> EnvironmentFlagValues(const ProjectSettings& settings);
+
+// Whether the box takes input in a project of this type (0 ASM, 1 COD).
+bool EnvironmentFlagEnabled(const EnvironmentFlag& flag, int32_t projectType);
+
 // The dialog's OK: every flag cleared, then those checked (indexed as EnvironmentFlags) set.
 void ApplyEnvironmentFlags(ProjectSettings& settings, const std::array<bool, kEnvironmentFlags>& checked);
 
