@@ -4,18 +4,13 @@
 // steps, read when the window is shown, on R and on a step from the window, and not on the poll.
 
 #include "core/hw/HwCtrl.h"
-#include "core/platform/Process.h"
-#include "core/platform/ScriptedUi.h"
-#include "core/session/Session.h"
-#include "core/session/StartUp.h"
 #include "gui/ColorTagList.h"
 #include "gui/TMDIBuildRes.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
 #include "gui/TMDITraceMem.h"
-#include "gui/TMain.h"
-#include "gui/ZepaEngine.h"
+#include "support/ZepaRig.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,37 +21,14 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace zepa::gui {
 
+using namespace test;
+
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-void ReplaceKey(std::string& ini, const std::string& key, const std::string& value)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    QVERIFY2(at != std::string::npos, key.c_str());
-    const std::size_t end = ini.find('\n', at + 1);
-    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
-}
 
 // A file's text as a page shows it.
 QString Shown(const std::string& bytes)
@@ -88,61 +60,23 @@ class BuildResultsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::string root_, app_, work_;
-    std::unique_ptr<ScriptedUi> ui_;
-    std::unique_ptr<FakeClock> clock_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<TMain> window_;
-    PosixProcess process_;
-    std::unique_ptr<ZepaEngine> engine_;
+    ZepaRig rig_;
 
-    // The example project without its debug file: loading it runs the program's build.
-    void MakeProject()
-    {
-        const std::string examples = std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/";
-        std::string project = ReadFile(examples + "Example.ZPP");
-        ReplaceKey(project, "ShowHeaderInfo", "0");
-        WriteFile(work_ + "Example.ZPP", project);
-        WriteFile(work_ + "Example.ASM", ReadFile(examples + "Example.ASM"));
-    }
-
-    void Start()
-    {
-        session_ = std::make_unique<Session>(*ui_, *clock_, app_, work_, 1280);
-        LoadGlobalOptionsAtStart(*session_);
-        CheckHelpFile(*session_);
-        window_ = std::make_unique<TMain>(*session_, *ui_);
-        engine_ = std::make_unique<ZepaEngine>(*session_, *window_, process_);
-        WriteBanner(*session_);
-        QCOMPARE(SelectStartProject(*session_, {"Example"}), StartupResult::Continue);
-        window_->show();
-        QVERIFY(window_->StartProject());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        window_->ProgMem()->Zobrazit();
-        QVERIFY(std::filesystem::exists(work_ + "Example.LST"));
-    }
+    // The example project started; its load ran the program's build, which wrote the listing.
+    bool Start() { return rig_.StartExample() && std::filesystem::exists(rig_.work + "Example.LST"); }
 
     TMDIBuildRes* Results() const
     {
-        return static_cast<TMDIBuildRes*>(window_->FindDebugWindow(LayoutWindow::Bldr));
+        return static_cast<TMDIBuildRes*>(rig_.window->FindDebugWindow(LayoutWindow::Bldr));
     }
-    TMDITraceMem* Trace() const { return static_cast<TMDITraceMem*>(window_->FindDebugWindow(LayoutWindow::Trac)); }
-    QAction* Item(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
-    QMdiSubWindow* ActiveWindow() const { return window_->MdiArea()->activeSubWindow(); }
+    TMDITraceMem* Trace() const { return static_cast<TMDITraceMem*>(rig_.window->FindDebugWindow(LayoutWindow::Trac)); }
+    QMdiSubWindow* ActiveWindow() const { return rig_.window->MdiArea()->activeSubWindow(); }
 
     // A key typed where the focus is, and the refresh a command ends with.
     void Type(QWidget* where, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(where, key, modifiers);
     }
-    // A key in the program memory window and the main timer's next tick.
-    void Press(Qt::Key key)
-    {
-        QTest::keyClick(window_->ProgMem()->List(), key);
-        window_->GetAndUpdateAll();
-    }
-
     int CaretRow(Page page) const { return Results()->PageView(page)->textCursor().blockNumber() + 1; }
     int CaretColumn(Page page) const { return Results()->PageView(page)->textCursor().positionInBlock(); }
 
@@ -157,37 +91,19 @@ private:
     }
 
 private slots:
+    // The example project without its debug file: loading it runs the program's build.
     void init()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zepa-buildres-XXXXXX").string();
-        QVERIFY(::mkdtemp(pattern.data()) != nullptr);
-        root_ = std::filesystem::canonical(pattern).string() + "/";
-        app_ = root_ + "app/";
-        work_ = root_ + "work/";
-        std::filesystem::create_directories(app_);
-        const std::string built = ZEPA_APP_DIR;
-        std::filesystem::create_directory_symlink(built + "Asm", app_ + "Asm");
-        std::filesystem::create_directory_symlink(built + "Hardware", app_ + "Hardware");
-        WriteFile(app_ + "ZEPA.INI", ReadFile(std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
-        WriteFile(app_ + "Info/Help/Index.htm", "<html></html>");
-        ui_ = std::make_unique<ScriptedUi>();
-        clock_ = std::make_unique<FakeClock>(5000);
-        MakeProject();
+        QVERIFY(rig_.Init("zepa-buildres"));
+        QVERIFY(rig_.MakeAppDir());
+        QVERIFY(rig_.MakeExample(nullptr, /*assemble*/ false));
     }
 
-    void cleanup()
-    {
-        engine_.reset();
-        window_.reset();
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void cleanup() { rig_.Cleanup(); }
 
     void PagesShowTheBuildsFiles()
     {
-        Start();
+        QVERIFY(Start());
         TMDIBuildRes* results = Results();
         QVERIFY(results);
         QCOMPARE(results->windowTitle(), QStringLiteral("Build Results"));
@@ -199,12 +115,12 @@ private slots:
         QCOMPARE(tabs->tabText(3), QStringLiteral("Local &Variables"));
 
         // View -> Listing: the listing the build wrote, read-only, caret at the start.
-        std::filesystem::remove(work_ + "Example.XRF");
-        Item("MenuViewListing")->trigger();
+        std::filesystem::remove(rig_.work + "Example.XRF");
+        rig_.Item("MenuViewListing")->trigger();
         QVERIFY(results->isVisible());
         QCOMPARE(results->CurrentPage(), Page::Listing);
         QPlainTextEdit* listing = results->PageView(Page::Listing);
-        QCOMPARE(results->PageText(Page::Listing), Shown(ReadFile(work_ + "Example.LST")));
+        QCOMPARE(results->PageText(Page::Listing), Shown(ReadFile(rig_.work + "Example.LST")));
         QVERIFY(results->PageText(Page::Listing).contains(QStringLiteral("goto    start")));
         QVERIFY(listing->isReadOnly());
         QCOMPARE(listing->textCursor().position(), 0);
@@ -218,30 +134,30 @@ private slots:
         QCOMPARE(results->PageText(Page::Errors), QStringLiteral("No errors."));
         QCOMPARE(results->PageText(Page::Crossreference), QStringLiteral("Crossreference file (*.XRF) not found."));
         // The example has no local variables, so the debug-file reader wrote no listing of them.
-        QVERIFY(!std::filesystem::exists(work_ + "Example.SYL"));
+        QVERIFY(!std::filesystem::exists(rig_.work + "Example.SYL"));
         QCOMPARE(results->PageText(Page::LocalVariables),
                  QStringLiteral("Local symbol file (*.SYL) not found.\nLocal variables are probably not defined in "
                                 "this project."));
-        WriteFile(work_ + "Example.SYL", "LOCAL VARIABLE LISTING\r\n======================\r\n");
-        Item("MenuViewLocals")->trigger();
+        WriteFile(rig_.work + "Example.SYL", "LOCAL VARIABLE LISTING\r\n======================\r\n");
+        rig_.Item("MenuViewLocals")->trigger();
         QCOMPARE(results->CurrentPage(), Page::LocalVariables);
         QCOMPARE(results->PageText(Page::LocalVariables), QStringLiteral("LOCAL VARIABLE LISTING\n======================\n"));
 
         // View -> Build Results keeps the page; Alt+C from the main window's table picks one.
-        Item("MenuViewCrossreference")->trigger();
+        rig_.Item("MenuViewCrossreference")->trigger();
         QCOMPARE(results->CurrentPage(), Page::Crossreference);
-        Item("MenuViewBuildResults")->trigger();
+        rig_.Item("MenuViewBuildResults")->trigger();
         QCOMPARE(results->CurrentPage(), Page::Crossreference);
         Type(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
         QCOMPARE(results->CurrentPage(), Page::Listing);
         QCOMPARE(ActiveWindow(), results);
-        QCOMPARE(ui_->UnscriptedCalls(), 0);
+        QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 
     void PageKeys()
     {
-        Start();
-        Item("MenuViewListing")->trigger();
+        QVERIFY(Start());
+        rig_.Item("MenuViewListing")->trigger();
         TMDIBuildRes* results = Results();
         QPlainTextEdit* listing = results->PageView(Page::Listing);
         QVERIFY(listing->blockCount() > 12);
@@ -273,7 +189,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), results->PageView(row.page));
             QCOMPARE(CaretRow(row.page), row.row);
         }
-        for (const std::string& line : session_->Console().Lines())
+        for (const std::string& line : rig_.session->Console().Lines())
             QVERIFY2(line.find("Toggling") == std::string::npos, line.c_str());  // L is no trace toggle here
 
         // Alt+E and Alt+V stay with the Edit and View menus: the underlined letters of the tabs take no key.
@@ -297,7 +213,7 @@ private slots:
         Type(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!results->isVisible());
         QCOMPARE(results->State(), -1);
-        Item("MenuViewBuildResults")->trigger();
+        rig_.Item("MenuViewBuildResults")->trigger();
         QVERIFY(results->isVisible());
         QCOMPARE(results->CurrentPage(), Page::LocalVariables);
         Type(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
@@ -306,41 +222,41 @@ private slots:
 
     void AssemblyErrorBringsTheErrorsPage()
     {
-        Start();
-        std::string source = ReadFile(work_ + "Example.ASM");
+        QVERIFY(Start());
+        std::string source = ReadFile(rig_.work + "Example.ASM");
         source.replace(source.find("clrf    PORTB"), 13, "clrf    NOWHERE");
-        WriteFile(work_ + "Example.ASM", source);
-        window_->Console()->Schovat();
+        WriteFile(rig_.work + "Example.ASM", source);
+        rig_.window->Console()->Schovat();
 
-        Press(Qt::Key_F10);
-        const auto errors = ui_->MessageTexts(MsgKind::Error);
+        rig_.Press(Qt::Key_F10);
+        const auto errors = rig_.ui->MessageTexts(MsgKind::Error);
         QCOMPARE(errors.size(), std::size_t(1));
         QVERIFY(errors[0].rfind("ERRORS FOUND DURING ASSEMBLY!", 0) == 0);
         TMDIBuildRes* results = Results();
         QVERIFY(results->isVisible());
         QCOMPARE(results->CurrentPage(), Page::Errors);
         const QString shown = results->PageText(Page::Errors);
-        QCOMPARE(shown, Shown(ReadFile(work_ + "Example.ERR")));
+        QCOMPARE(shown, Shown(ReadFile(rig_.work + "Example.ERR")));
         QVERIFY2(shown.startsWith(QStringLiteral("Error["), Qt::CaseInsensitive), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("NOWHERE")), qPrintable(shown));
         QCOMPARE(QApplication::focusWidget(), results->PageView(Page::Errors));
 
         // The error fixed, the next build refills the open window: no errors any more.
         source.replace(source.find("clrf    NOWHERE"), 15, "clrf    PORTB");
-        WriteFile(work_ + "Example.ASM", source);
-        Press(Qt::Key_F10);
-        QCOMPARE(ui_->MessageTexts(MsgKind::Error).size(), std::size_t(1));
+        WriteFile(rig_.work + "Example.ASM", source);
+        rig_.Press(Qt::Key_F10);
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error).size(), std::size_t(1));
         QCOMPARE(results->PageText(Page::Errors), QStringLiteral("No errors."));
     }
 
     void TraceOfTheSimulatedVxBeta()
     {
-        Start();
-        QVERIFY(session_->Hw().HardwareEnabled());
+        QVERIFY(Start());
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
         for (int i = 0; i < 4; ++i)
-            Press(Qt::Key_F7);
+            rig_.Press(Qt::Key_F7);
 
-        Press(Qt::Key_K);  // View -> Trace Memory
+        rig_.Press(Qt::Key_K);  // View -> Trace Memory
         TMDITraceMem* trace = Trace();
         QVERIFY(trace->isVisible());
         QCOMPARE(ActiveWindow(), trace);
@@ -355,16 +271,16 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-        QVERIFY(session_->Hw().TraceCaptureOn());
+        QVERIFY(rig_.session->Hw().TraceCaptureOn());
 
         // A step elsewhere is not read by the poll: the trace shows it after R.
-        window_->ProgMem()->Zobrazit();
-        Press(Qt::Key_F7);  // 0x008 movlw
+        rig_.window->ProgMem()->Zobrazit();
+        rig_.Press(Qt::Key_F7);  // 0x008 movlw
         ExpectTraced(256, kFirstSteps[3]);
-        Item("MenuViewTrace")->trigger();
+        rig_.Item("MenuViewTrace")->trigger();
         ExpectTraced(256, {0x008, "movlw   b'10000111'"});
-        Press(Qt::Key_F7);  // 0x009 movwf, still in the program memory window
-        window_->GetAndUpdateAll();
+        rig_.Press(Qt::Key_F7);  // 0x009 movwf, still in the program memory window
+        rig_.window->GetAndUpdateAll();
         ExpectTraced(256, {0x008, "movlw   b'10000111'"});
         Type(trace->List(), Qt::Key_R);
         ExpectTraced(256, {0x009, "movwf   OPTION_REG"});
@@ -372,8 +288,8 @@ private slots:
         // Enter and the Step button step through the main window and show the new record.
         Type(trace->List(), Qt::Key_Return);
         ExpectTraced(256, {0x00A, "bcf     STATUS, RP0"});
-        window_->GetAndUpdateAll();
-        QCOMPARE(window_->StatusPanel(1)->text(), QStringLiteral("PC: 0x00B"));
+        rig_.window->GetAndUpdateAll();
+        QCOMPARE(rig_.window->StatusPanel(1)->text(), QStringLiteral("PC: 0x00B"));
         trace->StepButton()->click();
         ExpectTraced(256, {0x00B, "clrf    counter"});
         ExpectTraced(255, {0x00A, "bcf     STATUS, RP0"});
@@ -382,7 +298,7 @@ private slots:
         // Space hides the trace window instead of halting.
         Type(trace->List(), Qt::Key_Space);
         QVERIFY(!trace->isVisible());
-        QCOMPARE(ui_->UnscriptedCalls(), 0);
+        QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 };
 

@@ -4,19 +4,14 @@
 // user would and read back from the simulated target by the poll.
 
 #include "core/hw/HwCtrl.h"
-#include "core/platform/Process.h"
-#include "core/platform/ScriptedUi.h"
-#include "core/session/Session.h"
-#include "core/session/StartUp.h"
+#include "gui/ColorTagList.h"
 #include "gui/TMDIChip.h"
 #include "gui/TMDIDataMem.h"
 #include "gui/TMDIEeprom.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISFR.h"
-#include "gui/TMain.h"
 #include "gui/TWinValueEdit.h"
-#include "gui/ColorTagList.h"
-#include "gui/ZepaEngine.h"
+#include "support/ZepaRig.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -26,62 +21,16 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace zepa::gui {
 
+using namespace test;
+
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-void ReplaceKey(std::string& ini, const std::string& key, const std::string& value)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    QVERIFY2(at != std::string::npos, key.c_str());
-    const std::size_t end = ini.find('\n', at + 1);
-    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
-}
-
-// Runs `act` on the value edit dialog once it is open (looked for every few milliseconds, so events
-// processed before it opens do no harm). A dialog that a failed check left open is closed, so the test
-// ends instead of waiting.
-void WhenValueDialogOpen(const std::function<void(TWinValueEdit*)>& act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        auto* dialog = qobject_cast<TWinValueEdit*>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 1000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QVERIFY2(dialog, "the value edit dialog did not open");
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-}
 
 // A PIC12C508A program: GP0 an output driven high, the other pins inputs.
 constexpr const char* kTinySource =
@@ -106,76 +55,24 @@ class DataWindowsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::string root_, app_, work_;
-    std::unique_ptr<ScriptedUi> ui_;
-    std::unique_ptr<FakeClock> clock_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<TMain> window_;
-    PosixProcess process_;
-    std::unique_ptr<ZepaEngine> engine_;
+    ZepaRig rig_;
 
-    // A project in the work directory from the example's project file, changed by `edit`, with the
-    // source assembled by gpasm.
-    void MakeProject(const std::string& name, const std::string& source,
-                     const std::function<void(std::string&)>& edit = nullptr)
+    // Start-up in the program's order, with the program's engine, build and equipment, and the main
+    // timer's first tick.
+    bool Start(const std::vector<std::string>& parameters)
     {
-        const std::string examples = std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/";
-        std::string project = ReadFile(examples + "Example.ZPP");
-        ReplaceKey(project, "ShowHeaderInfo", "0");
-        if (edit)
-            edit(project);
-        WriteFile(work_ + name + ".ZPP", project);
-        WriteFile(work_ + name + ".ASM", source);
-        const std::string command = "cd '" + work_ + "' && gpasm -q " + name + ".ASM > gpasm.log 2>&1";
-        QCOMPARE(std::system(command.c_str()), 0);
-    }
-
-    void MakeExample(const std::function<void(std::string&)>& edit = nullptr)
-    {
-        MakeProject("Example", ReadFile(std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/Example.ASM"), edit);
-    }
-
-    // Start-up in the program's order, with the program's engine, build and equipment.
-    void Start(const std::string& name, bool demo = false)
-    {
-        session_ = std::make_unique<Session>(*ui_, *clock_, app_, work_, 1280);
-        LoadGlobalOptionsAtStart(*session_);
-        CheckHelpFile(*session_);
-        window_ = std::make_unique<TMain>(*session_, *ui_);
-        engine_ = std::make_unique<ZepaEngine>(*session_, *window_, process_);
-        WriteBanner(*session_);
-        std::vector<std::string> parameters = {name};
-        if (demo)
-            parameters.push_back("/DEMO");
-        QCOMPARE(SelectStartProject(*session_, parameters), StartupResult::Continue);
-        window_->show();
-        QVERIFY(window_->StartProject());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        Tick();
-    }
-
-    QAction* Item(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
-    template <typename T>
-    T* Window() const
-    {
-        return window_->findChild<T*>();
-    }
-
-    // What the main timer does on a tick: the target read anew, the windows refreshed.
-    void Tick()
-    {
-        window_->GetAndUpdateAll();
+        if (!rig_.Start(parameters))
+            return false;
+        rig_.Tick();
+        return true;
     }
 
     // Single steps from the program memory window.
     void Step(int count)
     {
-        window_->ProgMem()->Zobrazit();
-        for (int i = 0; i < count; ++i) {
-            QTest::keyClick(window_->ProgMem()->List(), Qt::Key_F7);
-            Tick();
-        }
+        rig_.window->ProgMem()->Zobrazit();
+        for (int i = 0; i < count; ++i)
+            rig_.Press(Qt::Key_F7);
     }
 
     static QString Cell(QTableWidget* grid, int address)
@@ -196,46 +93,27 @@ private:
     }
 
 private slots:
+    // The application directory: the build's assembler and FPGA files, the simulated VX Beta on LPT2.
     void init()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zepa-datawindows-XXXXXX").string();
-        QVERIFY(::mkdtemp(pattern.data()) != nullptr);
-        root_ = std::filesystem::canonical(pattern).string() + "/";
-        app_ = root_ + "app/";
-        work_ = root_ + "work/";
-        // The application directory: the build's assembler and FPGA files, the simulated VX Beta on LPT2.
-        std::filesystem::create_directories(app_);
-        const std::string built = ZEPA_APP_DIR;
-        std::filesystem::create_directory_symlink(built + "Asm", app_ + "Asm");
-        std::filesystem::create_directory_symlink(built + "Hardware", app_ + "Hardware");
-        WriteFile(app_ + "ZEPA.INI", ReadFile(std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
-        WriteFile(app_ + "Info/Help/Index.htm", "<html></html>");
-        ui_ = std::make_unique<ScriptedUi>();
-        clock_ = std::make_unique<FakeClock>(5000);
+        QVERIFY(rig_.Init("zepa-datawindows"));
+        QVERIFY(rig_.MakeAppDir());
     }
 
-    void cleanup()
-    {
-        engine_.reset();
-        window_.reset();
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void cleanup() { rig_.Cleanup(); }
 
     void DataMemoryGridFollowsTheTarget()
     {
-        MakeExample();
-        Start("Example");
-        QVERIFY(session_->Hw().HardwareEnabled());
-        auto* data = Window<TMDIDataMem>();
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(Start({"Example"}));
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
+        auto* data = rig_.Find<TMDIDataMem>();
         QVERIFY(data);
         QCOMPARE(data->State(), -1);  // the example's layout keeps it closed
-        Item("MenuViewData")->trigger();
+        rig_.Item("MenuViewData")->trigger();
         QCOMPARE(data->State(), 1);
         QVERIFY(data->isVisible());
-        QCOMPARE(window_->MdiArea()->activeSubWindow(), data);
+        QCOMPARE(rig_.window->MdiArea()->activeSubWindow(), data);
         QCOMPARE(data->windowTitle(), QStringLiteral("Data Memory"));
 
         // 17 x 33: the header row and column and 32 rows of sixteen bytes.
@@ -263,26 +141,26 @@ private slots:
         data->close();
         QCOMPARE(data->State(), -1);
         QVERIFY(!data->isVisible());
-        QCOMPARE(ui_->UnscriptedCalls(), 0);
+        QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 
     void DataByteEditedThroughTheValueDialog()
     {
-        MakeExample();
-        Start("Example");
-        window_->ShowDataMemory();
-        auto* data = Window<TMDIDataMem>();
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(Start({"Example"}));
+        rig_.window->ShowDataMemory();
+        auto* data = rig_.Find<TMDIDataMem>();
         QTableWidget* grid = data->Grid();
         QCOMPARE(Cell(grid, kFreeRegister), QStringLiteral("00"));
 
         // Double click on a cell: the dialog with the cell's address and value, the poll paused.
         bool seen = false;
-        WhenValueDialogOpen([this, &seen](TWinValueEdit* dialog) {
+        WhenModalAppears<TWinValueEdit>([this, &seen](TWinValueEdit* dialog) {
             QCOMPARE(dialog->TitleLabel()->text(), QStringLiteral("Edit Data Memory Location 0x020"));
             QCOMPARE(dialog->HexEdit()->text(), QStringLiteral("00"));
             QCOMPARE(dialog->focusWidget(), dialog->HexEdit());
             QCOMPARE(dialog->HexEdit()->selectedText(), QStringLiteral("00"));
-            QVERIFY(!window_->TimerMain()->isActive());
+            QVERIFY(!rig_.window->TimerMain()->isActive());
             QTest::keyClicks(dialog->HexEdit(), QStringLiteral("5a"));
             QCOMPARE(dialog->DecimalEdit()->text(), QStringLiteral("90"));
             QCOMPARE(dialog->BinaryEdit()->text(), QStringLiteral("01011010"));
@@ -292,16 +170,16 @@ private slots:
         ClickCell(grid, kFreeRegister, true);
         QVERIFY(seen);
         QCOMPARE(Cell(grid, kFreeRegister), QStringLiteral("5A"));
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.window->TimerMain()->isActive());
         // The poll reads the byte back from the simulated target.
-        session_->Hw().Data().Set(kFreeRegister, 0);
-        Tick();
+        rig_.session->Hw().Data().Set(kFreeRegister, 0);
+        rig_.Tick();
         QCOMPARE(Cell(grid, kFreeRegister), QStringLiteral("5A"));
         QCOMPARE(data->StatusPanel()->text(), QStringLiteral("Adr:0x020 - Data: 0x5A = 90d = 01011010b = \"Z\""));
 
         // "1G" is no byte: "?" in the other edits, and OK reports it and changes nothing.
         seen = false;
-        WhenValueDialogOpen([&seen](TWinValueEdit* dialog) {
+        WhenModalAppears<TWinValueEdit>([&seen](TWinValueEdit* dialog) {
             QTest::keyClicks(dialog->HexEdit(), QStringLiteral("1G"));
             QCOMPARE(dialog->DecimalEdit()->text(), QStringLiteral("?"));
             QCOMPARE(dialog->BinaryEdit()->text(), QStringLiteral("?"));
@@ -309,20 +187,20 @@ private slots:
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
-        Item("MenuEditDataByte")->trigger();
+        rig_.Item("MenuEditDataByte")->trigger();
         QVERIFY(seen);
-        QCOMPARE(ui_->MessageTexts(MsgKind::Error), std::vector<std::string>{"Invalid data!"});
-        Tick();
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error), std::vector<std::string>{"Invalid data!"});
+        rig_.Tick();
         QCOMPARE(Cell(grid, kFreeRegister), QStringLiteral("5A"));
 
         // Enter on the grid edits too; Space accepts, even with the focus on Cancel.
         // (The offscreen platform leaves the closed dialog active: the main window takes it back.)
-        window_->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), window_.get());
+        rig_.window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), rig_.window.get());
         data->Zobrazit();
         QCOMPARE(QApplication::focusWidget(), grid);
         seen = false;
-        WhenValueDialogOpen([&seen](TWinValueEdit* dialog) {
+        WhenModalAppears<TWinValueEdit>([&seen](TWinValueEdit* dialog) {
             QCOMPARE(dialog->TitleLabel()->text(), QStringLiteral("Edit Data Memory Location 0x020"));
             dialog->BinaryEdit()->selectAll();
             QTest::keyClicks(dialog->BinaryEdit(), QStringLiteral("11"));
@@ -334,28 +212,28 @@ private slots:
         });
         QTest::keyClick(grid, Qt::Key_Return);
         QVERIFY(seen);
-        Tick();
+        rig_.Tick();
         QCOMPARE(Cell(grid, kFreeRegister), QStringLiteral("03"));
-        QCOMPARE(ui_->MessageTexts(MsgKind::Error).size(), std::size_t(1));
-        QCOMPARE(ui_->UnscriptedCalls(), 0);
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error).size(), std::size_t(1));
+        QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 
     void EepromWindowOnTheExample()
     {
-        MakeExample([](std::string& project) { ReplaceKey(project, "EeprState", "1"); });
-        Start("Example");
-        auto* eeprom = Window<TMDIEeprom>();
+        QVERIFY(rig_.MakeExample([](std::string& project) { ReplaceKey(project, "EeprState", "1"); }));
+        QVERIFY(Start({"Example"}));
+        auto* eeprom = rig_.Find<TMDIEeprom>();
         QVERIFY(eeprom->isVisible());
         QCOMPARE(eeprom->windowTitle(), QStringLiteral("EEPROM"));
-        QVERIFY(Item("MenuViewEeprom")->isEnabled());
-        QVERIFY(Item("MenuEditEeprom")->isEnabled());
+        QVERIFY(rig_.Item("MenuViewEeprom")->isEnabled());
+        QVERIFY(rig_.Item("MenuEditEeprom")->isEnabled());
 
         // 64 bytes: four rows, 00x to 03x, showing the pattern the download put into the target.
         QTableWidget* grid = eeprom->Grid();
         QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(grid->verticalHeaderItem(3)->text(), QStringLiteral("03x"));
         QCOMPARE(grid->verticalHeader()->width(), 25);
-        Tick();
+        rig_.Tick();
         QCOMPARE(Cell(grid, 0), QStringLiteral("81"));
         QCOMPARE(Cell(grid, 3), QStringLiteral("18"));
         QCOMPARE(Cell(grid, 8), QStringLiteral("FF"));
@@ -365,28 +243,28 @@ private slots:
         QCOMPARE(eeprom->StatusPanel()->text(), QStringLiteral("Adr:0x03F - Data: 0xFF = 255d = 11111111b = \"")
                                                     + QChar(0x02D9) + QStringLiteral("\""));
         bool seen = false;
-        WhenValueDialogOpen([&seen](TWinValueEdit* dialog) {
+        WhenModalAppears<TWinValueEdit>([&seen](TWinValueEdit* dialog) {
             QCOMPARE(dialog->TitleLabel()->text(), QStringLiteral("Edit EEPROM Location 0x03F"));
             QCOMPARE(dialog->HexEdit()->text(), QStringLiteral("FF"));
             QTest::keyClicks(dialog->HexEdit(), QStringLiteral("c3"));
             seen = true;
             dialog->accept();
         });
-        Item("MenuEditEeprom")->trigger();
+        rig_.Item("MenuEditEeprom")->trigger();
         QVERIFY(seen);
-        session_->Hw().Data().Set(0x33F, 0);
-        Tick();
+        rig_.session->Hw().Data().Set(0x33F, 0);
+        rig_.Tick();
         QCOMPARE(Cell(grid, 0x3F), QStringLiteral("C3"));
-        QCOMPARE(session_->Hw().Data().Get(0x33F), 0xC3);
-        QCOMPARE(ui_->UnscriptedCalls(), 0);
+        QCOMPARE(rig_.session->Hw().Data().Get(0x33F), 0xC3);
+        QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 
     void SfrWindowShowsAndEditsRegisters()
     {
-        MakeExample();
-        Start("Example");
-        Item("MenuViewSfr")->trigger();
-        auto* sfr = Window<TMDISFR>();
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(Start({"Example"}));
+        rig_.Item("MenuViewSfr")->trigger();
+        auto* sfr = rig_.Find<TMDISFR>();
         QVERIFY(sfr->isVisible());
         QCOMPARE(sfr->windowTitle(), QStringLiteral("Special Function Regs"));
         QTableWidget* list = sfr->List();
@@ -406,8 +284,8 @@ private slots:
         QCOMPARE(list->item(2, 4)->text(), QStringLiteral("10000111"));
 
         // INDF shows the register FSR points at.
-        session_->Hw().Data().Set(0x04, 0x0C);
-        session_->Hw().Data().Set(0x0C, 0x42);
+        rig_.session->Hw().Data().Set(0x04, 0x0C);
+        rig_.session->Hw().Data().Set(0x0C, 0x42);
         sfr->Obnovit();
         QCOMPARE(list->item(0, 1)->text(), QStringLiteral("INDF"));
         QCOMPARE(list->item(0, 2)->text(), QStringLiteral("42"));
@@ -416,7 +294,7 @@ private slots:
         const int portB = 8;
         QCOMPARE(list->item(portB, 1)->text(), QStringLiteral("PORTB"));
         bool seen = false;
-        WhenValueDialogOpen([&seen](TWinValueEdit* dialog) {
+        WhenModalAppears<TWinValueEdit>([&seen](TWinValueEdit* dialog) {
             QCOMPARE(dialog->TitleLabel()->text(), QStringLiteral("Edit SFR Register \"PORTB\" - address: 0x006"));
             dialog->DecimalEdit()->selectAll();
             QTest::keyClicks(dialog->DecimalEdit(), QStringLiteral("165"));
@@ -428,17 +306,17 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         QVERIFY(seen);
-        Tick();
+        rig_.Tick();
         QCOMPARE(list->item(portB, 2)->text(), QStringLiteral("A5"));  // PORTB is all outputs by now
-        QCOMPARE(ui_->UnscriptedCalls(), 0);
+        QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 
     void ChipWindowShowsPinsAndSignals()
     {
-        MakeExample();
-        Start("Example");
-        Item("MenuViewChip")->trigger();
-        auto* chip = Window<TMDIChip>();
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(Start({"Example"}));
+        rig_.Item("MenuViewChip")->trigger();
+        auto* chip = rig_.Find<TMDIChip>();
         QVERIFY(chip->isVisible());
         QCOMPARE(chip->windowTitle(), QStringLiteral("Chip: PIC16F84A"));
         QCOMPARE(chip->Picture()->Package().pins.size(), std::size_t(18));
@@ -476,66 +354,66 @@ private slots:
 
     void DemoShowsTheImageWithoutSignals()
     {
-        MakeExample([](std::string& project) { ReplaceKey(project, "ChipState", "1"); });
-        Start("Example", true);
-        ui_->ClearRecords();
-        auto* chip = Window<TMDIChip>();
+        QVERIFY(rig_.MakeExample([](std::string& project) { ReplaceKey(project, "ChipState", "1"); }));
+        QVERIFY(Start({"Example", "/DEMO"}));
+        rig_.ui->ClearRecords();
+        auto* chip = rig_.Find<TMDIChip>();
         QVERIFY(chip->isVisible());
         QCOMPARE(chip->StatusPanel()->text(), QStringLiteral("-MClr:?  BrwOut:?  RstFlg:?  TrgIn:?"));
 
         // Without equipment the EEPROM window shows the bytes the program defines.
-        window_->ShowEeprom();
-        QTableWidget* eeprom = window_->findChild<TMDIEeprom*>()->Grid();
+        rig_.window->ShowEeprom();
+        QTableWidget* eeprom = rig_.window->findChild<TMDIEeprom*>()->Grid();
         QCOMPARE(Cell(eeprom, 0), QStringLiteral("81"));
         QCOMPARE(Cell(eeprom, 7), QStringLiteral("81"));
         QCOMPARE(Cell(eeprom, 8), QStringLiteral("FF"));
 
         // In DEMO the edit changes the image only.
-        window_->ShowDataMemory();
-        window_->findChild<TMDIDataMem*>()->SelectAddress(kFreeRegister);
-        WhenValueDialogOpen([](TWinValueEdit* dialog) {
+        rig_.window->ShowDataMemory();
+        rig_.window->findChild<TMDIDataMem*>()->SelectAddress(kFreeRegister);
+        WhenModalAppears<TWinValueEdit>([](TWinValueEdit* dialog) {
             QTest::keyClicks(dialog->HexEdit(), QStringLiteral("7"));
             dialog->accept();
         });
-        window_->EditDataByte();
-        QCOMPARE(session_->Hw().Data().Get(kFreeRegister), 0x07);
-        auto* data = window_->findChild<TMDIDataMem*>();
+        rig_.window->EditDataByte();
+        QCOMPARE(rig_.session->Hw().Data().Get(kFreeRegister), 0x07);
+        auto* data = rig_.window->findChild<TMDIDataMem*>();
         QCOMPARE(Cell(data->Grid(), kFreeRegister), QStringLiteral("07"));
         // A control character has no glyph: the panel quotes nothing.
         QCOMPARE(data->StatusPanel()->text(), QStringLiteral("Adr:0x020 - Data: 0x07 = 7d = 00000111b = \"\""));
-        QVERIFY(ui_->Messages().empty());
+        QVERIFY(rig_.ui->Messages().empty());
     }
 
     void ChipWithoutEepromKeepsTheEepromWindowClosed()
     {
         // The saved layout shows the EEPROM window; the PIC12C508A has no EEPROM.
-        MakeProject("Tiny", kTinySource, [](std::string& project) {
+        QVERIFY(rig_.MakeProject("Tiny", kTinySource, [](std::string& project) {
             ReplaceKey(project, "ProcType", "0x00000003");
             ReplaceKey(project, "EeprState", "1");
             ReplaceKey(project, "ChipState", "1");
-        });
-        Start("Tiny");
-        QCOMPARE(session_->Processor().index, kProcessor12C508A);
-        QVERIFY(session_->Hw().HardwareEnabled());
-        auto* eeprom = Window<TMDIEeprom>();
+        }));
+        QVERIFY(Start({"Tiny"}));
+        QCOMPARE(rig_.session->Processor().index, kProcessor12C508A);
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
+        auto* eeprom = rig_.Find<TMDIEeprom>();
         QVERIFY(!eeprom->isVisible());
         QCOMPARE(eeprom->State(), -1);
-        QVERIFY(!Item("MenuViewEeprom")->isEnabled());
-        QVERIFY(!Item("MenuEditEeprom")->isEnabled());
+        QVERIFY(!rig_.Item("MenuViewEeprom")->isEnabled());
+        QVERIFY(!rig_.Item("MenuEditEeprom")->isEnabled());
 
         // Nothing shows it: the View command, the key, the edit command, Arrange.
-        window_->ShowEeprom();
-        QTest::keyClick(window_->ProgMem()->List(), Qt::Key_4);
-        window_->EditEeprom();
-        window_->Arrange();
+        rig_.window->ShowEeprom();
+        QTest::keyClick(rig_.window->ProgMem()->List(), Qt::Key_4);
+        rig_.window->EditEeprom();
+        rig_.window->Arrange();
         QVERIFY(!eeprom->isVisible());
         QCOMPARE(eeprom->State(), -1);
-        QVERIFY(ui_->Messages().empty());
-        QCOMPARE(window_->CollectLayout()[LayoutWindow::Eepr].State, -1);
+        QVERIFY(rig_.ui->Messages().empty());
+        QCOMPARE(rig_.window->CollectLayout()[LayoutWindow::Eepr].State, -1);
 
         // The chip window draws the 8-pin package; GP0 is an output driven high once the program ran from
         // the reset vector at the top of program memory through its first three instructions.
-        auto* chip = Window<TMDIChip>();
+        auto* chip = rig_.Find<TMDIChip>();
         QVERIFY(chip->isVisible());
         QCOMPARE(chip->windowTitle(), QStringLiteral("Chip: PIC12C508A"));
         const ChipPackage& package = chip->Picture()->Package();
@@ -545,7 +423,7 @@ private slots:
         QCOMPARE(chip->Picture()->States()[6].level, PinLevel::High);
         QVERIFY(chip->Picture()->States()[6].output);
         QVERIFY(!chip->Picture()->States()[5].output);  // GP1 an input
-        QCOMPARE(ui_->UnscriptedCalls(), 0);
+        QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 };
 

@@ -4,19 +4,14 @@
 // user's would; the status bar, the target-state label and the code windows are read back.
 
 #include "core/hw/HwCtrl.h"
-#include "core/platform/Process.h"
-#include "core/platform/ScriptedUi.h"
-#include "core/session/Session.h"
-#include "core/session/StartUp.h"
 #include "gui/ColorTagList.h"
 #include "gui/QtUi.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
-#include "gui/TMain.h"
 #include "gui/TWinDbgEventBrk.h"
 #include "gui/TWinValueEdit.h"
-#include "gui/ZepaEngine.h"
+#include "support/ZepaRig.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,54 +22,18 @@
 #include <QMessageBox>
 #include <QMdiArea>
 #include <QTabBar>
-#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace zepa::gui {
 
+using namespace test;
+
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-void ReplaceKey(std::string& ini, const std::string& key, const std::string& value)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    QVERIFY2(at != std::string::npos, key.c_str());
-    const std::size_t end = ini.find('\n', at + 1);
-    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
-}
-
-// Runs `act` on the value edit dialog once it is open. A dialog that a failed check left open is closed,
-// so the test ends instead of waiting.
-void WhenValueDialogOpen(const std::function<void(TWinValueEdit*)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<TWinValueEdit*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 // Addresses in the example program.
 constexpr int kStart = 0x005;
@@ -99,95 +58,29 @@ class DebuggingTest : public QObject {
     Q_OBJECT
 
 private:
-    std::string root_, app_, work_;
-    std::unique_ptr<ScriptedUi> ui_;
-    std::unique_ptr<FakeClock> clock_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<TMain> window_;
-    PosixProcess process_;
-    std::unique_ptr<ZepaEngine> engine_;
+    ZepaRig rig_;
 
-    // The example project in the work directory; `edit` changes its project file. The start-up
-    // confirmation of the equipment is switched off unless a test asks for it.
-    void MakeProject(bool assemble, const std::function<void(std::string&)>& edit = nullptr)
-    {
-        const std::string examples = std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/";
-        std::string project = ReadFile(examples + "Example.ZPP");
-        ReplaceKey(project, "ShowHeaderInfo", "0");
-        if (edit)
-            edit(project);
-        WriteFile(work_ + "Example.ZPP", project);
-        WriteFile(work_ + "Example.ASM", ReadFile(examples + "Example.ASM"));
-        if (assemble) {
-            const std::string command = "cd '" + work_ + "' && gpasm -q Example.ASM > gpasm.log 2>&1";
-            QCOMPARE(std::system(command.c_str()), 0);
-        }
-    }
-
-    // Start-up in the program's order, with the program's engine, build and equipment.
-    void Start(bool demo = false, Ui* ui = nullptr)
-    {
-        Ui& shown = ui ? *ui : *ui_;
-        session_ = std::make_unique<Session>(shown, *clock_, app_, work_, 1280);
-        LoadGlobalOptionsAtStart(*session_);
-        CheckHelpFile(*session_);
-        window_ = std::make_unique<TMain>(*session_, shown);
-        engine_ = std::make_unique<ZepaEngine>(*session_, *window_, process_);
-        WriteBanner(*session_);
-        std::vector<std::string> parameters = {"Example"};
-        if (demo)
-            parameters.push_back("/DEMO");
-        QCOMPARE(SelectStartProject(*session_, parameters), StartupResult::Continue);
-        window_->show();
-        QVERIFY(window_->StartProject());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        window_->ProgMem()->Zobrazit();
-    }
-
-    QAction* Item(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
-    QString Panel(int index) const { return window_->StatusPanel(index)->text(); }
-    QString State() const { return window_->StateLabel()->text(); }
-    QString ProgramLine(int address) const { return window_->ProgMem()->List()->DisplayText(address); }
+    QString Panel(int index) const { return rig_.window->StatusPanel(index)->text(); }
+    QString State() const { return rig_.window->StateLabel()->text(); }
+    QString ProgramLine(int address) const { return rig_.window->ProgMem()->List()->DisplayText(address); }
     static QString Hex(int value, int digits)
     {
         return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
     }
     static QString PcPanel(int pc) { return QStringLiteral("PC: 0x") + Hex(pc, 3); }
 
-    // A key pressed in the program memory window, and the main timer's next tick: a command refreshes
-    // the windows from what the last poll read, the tick reads the target anew.
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(window_->ProgMem()->List(), key, modifiers);
-        Tick(0);
-    }
-
-    // What the main timer does on a tick, after `ms` of the target's time.
-    void Tick(uint32_t ms)
-    {
-        clock_->Advance(ms);
-        window_->GetAndUpdateAll();
-    }
-
     // Selects a program memory line as a click would, and lets the main window see it.
     void SelectProgramLine(int address)
     {
-        window_->ProgMem()->Zobrazit();
-        window_->ProgMem()->SelectAddress(address);
-        window_->UpdateAll();
-        QCOMPARE(window_->Cursor().CursorAddress(), address);
-    }
-
-    bool ConsoleHas(const std::string& line) const
-    {
-        const auto& lines = session_->Console().Lines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
+        rig_.window->ProgMem()->Zobrazit();
+        rig_.window->ProgMem()->SelectAddress(address);
+        rig_.window->UpdateAll();
+        QCOMPARE(rig_.window->Cursor().CursorAddress(), address);
     }
 
     int ConsoleCount(const std::string& line) const
     {
-        const auto& lines = session_->Console().Lines();
+        const auto& lines = rig_.session->Console().Lines();
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 
@@ -196,13 +89,13 @@ private:
     void ExpectPcShown(int pc, const QString& sourceText)
     {
         QCOMPARE(Panel(1), PcPanel(pc));
-        QCOMPARE(window_->ProgMem()->StatusPanel(0)->text(), QStringLiteral("PC: 0x") + Hex(pc, 4));
+        QCOMPARE(rig_.window->ProgMem()->StatusPanel(0)->text(), QStringLiteral("PC: 0x") + Hex(pc, 4));
         QVERIFY2(ProgramLine(pc).mid(10, 2) == QStringLiteral("=>"), qPrintable(ProgramLine(pc)));
-        const int count = window_->ProgMem()->List()->LineCount();
+        const int count = rig_.window->ProgMem()->List()->LineCount();
         for (int address : {pc - 1, pc + 1})
             if (address >= 0 && address < count)
                 QVERIFY2(ProgramLine(address).mid(10, 2) != QStringLiteral("=>"), qPrintable(ProgramLine(address)));
-        TMDISrcCode* source = window_->SrcCode();
+        TMDISrcCode* source = rig_.window->SrcCode();
         const int row = source->List()->CurrentRow();
         QVERIFY(row >= 0);
         QVERIFY2(source->List()->DisplayText(row).contains(sourceText), qPrintable(source->List()->DisplayText(row)));
@@ -213,155 +106,137 @@ private:
     int ShownPc() const { return Panel(1).mid(6).toInt(nullptr, 16); }
 
 private slots:
+    // The application directory: the build's assembler and FPGA files, the simulated VX Beta on LPT2.
     void init()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zepa-debugging-XXXXXX").string();
-        QVERIFY(::mkdtemp(pattern.data()) != nullptr);
-        root_ = std::filesystem::canonical(pattern).string() + "/";
-        app_ = root_ + "app/";
-        work_ = root_ + "work/";
-        // The application directory: the build's assembler and FPGA files, the simulated VX Beta on LPT2.
-        std::filesystem::create_directories(app_);
-        const std::string built = ZEPA_APP_DIR;
-        std::filesystem::create_directory_symlink(built + "Asm", app_ + "Asm");
-        std::filesystem::create_directory_symlink(built + "Hardware", app_ + "Hardware");
-        WriteFile(app_ + "ZEPA.INI", ReadFile(std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
-        WriteFile(app_ + "Info/Help/Index.htm", "<html></html>");
-        ui_ = std::make_unique<ScriptedUi>();
-        clock_ = std::make_unique<FakeClock>(5000);
+        QVERIFY(rig_.Init("zepa-debugging"));
+        QVERIFY(rig_.MakeAppDir());
     }
 
-    void cleanup()
-    {
-        engine_.reset();
-        window_.reset();
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void cleanup() { rig_.Cleanup(); }
 
     void ExampleWithoutDebugFileIsAssembledAtLoad()
     {
-        MakeProject(false, [](std::string& project) { ReplaceKey(project, "ShowHeaderInfo", "1"); });
-        ui_->QueueAnswer(MsgAnswer::Ok);  // the equipment's confirmation after the download
-        Start();
-        QVERIFY(std::filesystem::exists(work_ + "Example.COD"));
-        QVERIFY(ConsoleHas("Warning: COD file not found!"));
-        QVERIFY(ConsoleHas("Assembled OK. "));
-        QVERIFY(ConsoleHas("Debug info file (.COD) is OK."));
-        QVERIFY(ConsoleHas("FPGA configuration done."));
-        QCOMPARE(ui_->MessageTexts(MsgKind::Confirmation).size(), std::size_t(1));
-        QVERIFY(ui_->MessageTexts(MsgKind::Warning).empty());
-        QVERIFY(ui_->MessageTexts(MsgKind::Error).empty());
+        QVERIFY(rig_.MakeExample([](std::string& project) { ReplaceKey(project, "ShowHeaderInfo", "1"); },
+                                 /*assemble*/ false));
+        rig_.ui->QueueAnswer(MsgAnswer::Ok);  // the equipment's confirmation after the download
+        QVERIFY(rig_.StartExample());
+        QVERIFY(std::filesystem::exists(rig_.work + "Example.COD"));
+        QVERIFY(rig_.ConsoleHas("Warning: COD file not found!"));
+        QVERIFY(rig_.ConsoleHas("Assembled OK. "));
+        QVERIFY(rig_.ConsoleHas("Debug info file (.COD) is OK."));
+        QVERIFY(rig_.ConsoleHas("FPGA configuration done."));
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Confirmation).size(), std::size_t(1));
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Warning).empty());
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Error).empty());
 
-        QVERIFY(session_->Hw().HardwareEnabled());
-        QCOMPARE(window_->EquipmentLabel()->text(), QStringLiteral("VX Beta"));
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
+        QCOMPARE(rig_.window->EquipmentLabel()->text(), QStringLiteral("VX Beta"));
         QCOMPARE(State(), QStringLiteral("Halted..."));
         QCOMPARE(Panel(0), QStringLiteral("PIC16F84A"));
         QCOMPARE(Panel(6), QStringLiteral("Frq: 3 276 800 Hz"));
         EXPECT_PC(0, "goto    start");
         QVERIFY(ProgramLine(0).contains(QStringLiteral("goto    start")));
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.window->TimerMain()->isActive());
     }
 
     void StepKeysOnTheVxBeta()
     {
-        MakeProject(true);
-        Start();
-        QVERIFY(session_->Hw().HardwareEnabled());
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample());
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
         EXPECT_PC(0, "goto    start");
         QCOMPARE(Panel(8), QStringLiteral("Cyc1: 0     "));
 
-        Press(Qt::Key_F7);  // goto start: two cycles
+        rig_.Press(Qt::Key_F7);  // goto start: two cycles
         EXPECT_PC(kStart, "clrf    PORTB");
         QCOMPARE(Panel(8), QStringLiteral("Cyc1: 2     "));
         QCOMPARE(State(), QStringLiteral("Halted..."));
 
         for (int i = 0; i < 3; ++i)
-            Press(Qt::Key_F7, Qt::AltModifier);  // Single ASM Step: clrf PORTB, bsf RP0, clrf TRISB
+            rig_.Press(Qt::Key_F7, Qt::AltModifier);  // Single ASM Step: clrf PORTB, bsf RP0, clrf TRISB
         EXPECT_PC(0x008, "movlw   b'10000111'");
         QCOMPARE(Panel(5), QStringLiteral("Bnk: 1"));
 
         // Run -> Number of Steps: the count comes from the input box.
-        ui_->QueueInput("5");
-        Item("MenuRunSteps")->trigger();
-        Tick(0);
-        QCOMPARE(ui_->Inputs().back().prompt, std::string("Enter required number of steps."));
-        QVERIFY(ConsoleHas("Done in 5 step(s)."));
+        rig_.ui->QueueInput("5");
+        rig_.Item("MenuRunSteps")->trigger();
+        rig_.Tick(0);
+        QCOMPARE(rig_.ui->Inputs().back().prompt, std::string("Enter required number of steps."));
+        QVERIFY(rig_.ConsoleHas("Done in 5 step(s)."));
         EXPECT_PC(kMainLoop, "movf    counter, W");
         QCOMPARE(Panel(2), QStringLiteral("W: 0x87"));
         QCOMPARE(Panel(5), QStringLiteral("Bnk: 0"));
 
-        session_->Console().Clear();
-        Press(Qt::Key_F8);  // Step Over on an instruction that is no call: one step
-        QVERIFY(ConsoleHas("Done in 1 step(s)."));
+        rig_.session->Console().Clear();
+        rig_.Press(Qt::Key_F8);  // Step Over on an instruction that is no call: one step
+        QVERIFY(rig_.ConsoleHas("Done in 1 step(s)."));
         QCOMPARE(Panel(3), QStringLiteral("Z: 1 Cy: 0"));  // counter is 0
-        Press(Qt::Key_F8);
+        rig_.Press(Qt::Key_F8);
         EXPECT_PC(kCallDelay, "call    delay");
 
         // Step Over the call: the target runs to the temporary break after it, which the poll reports.
-        Press(Qt::Key_F8);
+        rig_.Press(Qt::Key_F8);
         QCOMPARE(State(), QStringLiteral("RUNNING"));
-        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
-        Tick(1000);
-        QVERIFY(ConsoleHas("Stopped."));
-        QVERIFY(!ConsoleHas("BREAK DETECTED!"));
-        QVERIFY(ui_->BreakWindows().empty());
-        Tick(0);  // the refresh after the one that reported the stop
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
+        rig_.Tick(1000);
+        QVERIFY(rig_.ConsoleHas("Stopped."));
+        QVERIFY(!rig_.ConsoleHas("BREAK DETECTED!"));
+        QVERIFY(rig_.ui->BreakWindows().empty());
+        rig_.Tick(0);  // the refresh after the one that reported the stop
         QCOMPARE(State(), QStringLiteral("Halted..."));
-        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Run"));
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Run"));
         EXPECT_PC(kCallDelay + 1, "incf    counter, F");
         const QString cyclesAfterDelay = Panel(8);
 
         // New PC into ee_read, then Step Out walks to its return.
         SelectProgramLine(kEeRead);
-        Press(Qt::Key_N);
-        QVERIFY(ConsoleHas("PC changed to new address: 020"));
+        rig_.Press(Qt::Key_N);
+        QVERIFY(rig_.ConsoleHas("PC changed to new address: 020"));
         EXPECT_PC(kEeRead, "movwf   EEADR");
-        Press(Qt::Key_F8, Qt::AltModifier);
-        QVERIFY(ConsoleHas("Done in 5 step(s)."));
+        rig_.Press(Qt::Key_F8, Qt::AltModifier);
+        QVERIFY(rig_.ConsoleHas("Done in 5 step(s)."));
         EXPECT_PC(kEeReadReturn, "return");
 
         // Run, let time pass, Halt: the PC is somewhere in the delay loop, the cycle counter went on.
         SelectProgramLine(kMainLoop);
-        Press(Qt::Key_N);
-        Press(Qt::Key_F9);
+        rig_.Press(Qt::Key_N);
+        rig_.Press(Qt::Key_F9);
         QCOMPARE(State(), QStringLiteral("RUNNING"));
-        Tick(200);
+        rig_.Tick(200);
         QCOMPARE(State(), QStringLiteral("RUNNING"));
-        Press(Qt::Key_F5);
+        rig_.Press(Qt::Key_F5);
         QCOMPARE(State(), QStringLiteral("Halted..."));
-        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Run"));
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Run"));
         const int halted = ShownPc();
         QVERIFY2(halted >= kDelay && halted <= kDelayEnd, qPrintable(Panel(1)));
         QVERIFY(ProgramLine(halted).mid(10, 2) == QStringLiteral("=>"));
         QVERIFY(Panel(8) != cyclesAfterDelay);
 
-        Press(Qt::Key_F6);  // Reset
-        QVERIFY(ConsoleHas("Reset"));
+        rig_.Press(Qt::Key_F6);  // Reset
+        QVERIFY(rig_.ConsoleHas("Reset"));
         EXPECT_PC(0, "goto    start");
 
         // Goto Cursor from the program memory window.
         SelectProgramLine(kMainLoop);
-        session_->Console().Clear();
-        Press(Qt::Key_F4);
-        QVERIFY(ConsoleHas("Going to address: 000D"));
+        rig_.session->Console().Clear();
+        rig_.Press(Qt::Key_F4);
+        QVERIFY(rig_.ConsoleHas("Going to address: 000D"));
         QCOMPARE(State(), QStringLiteral("RUNNING"));
-        Tick(50);
-        QVERIFY(ConsoleHas("Stopped."));
-        Tick(0);
+        rig_.Tick(50);
+        QVERIFY(rig_.ConsoleHas("Stopped."));
+        rig_.Tick(0);
         QCOMPARE(State(), QStringLiteral("Halted..."));
         EXPECT_PC(kMainLoop, "movf    counter, W");
-        QCOMPARE(ui_->UnscriptedCalls(), 0);
+        QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 
     void StepKeysInDemo()
     {
-        MakeProject(true);
-        Start(true);
-        QVERIFY(!session_->Hw().HardwareEnabled());
-        QVERIFY(ui_->MessageTexts(MsgKind::Information).at(0).rfind("DEMO mode request from command line!", 0) == 0);
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample(/*demo*/ true));
+        QVERIFY(!rig_.session->Hw().HardwareEnabled());
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Information).at(0).starts_with("DEMO mode request from command line!"));
         QCOMPARE(State(), QStringLiteral("off-line"));
 
         struct Row {
@@ -379,7 +254,7 @@ private slots:
             {Qt::Key_F6, Qt::NoModifier, 0x000, "goto    start"},
         };
         for (const Row& row : rows) {
-            Press(row.key, row.modifiers);
+            rig_.Press(row.key, row.modifiers);
             QCOMPARE(Panel(1), PcPanel(row.pc));
             QVERIFY2(ProgramLine(row.pc).mid(10, 2) == QStringLiteral("=>"), qPrintable(ProgramLine(row.pc)));
             if (std::string(row.source) != "?") {
@@ -390,26 +265,26 @@ private slots:
             QCOMPARE(State(), QStringLiteral("off-line"));
         }
 
-        Press(Qt::Key_F9);
-        QVERIFY(ConsoleHas("Run"));
-        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
-        Press(Qt::Key_F7);  // refused while running
-        QVERIFY(ConsoleHas("CANNOT APPLY \"STEP\" WHILE RUNNING!"));
+        rig_.Press(Qt::Key_F9);
+        QVERIFY(rig_.ConsoleHas("Run"));
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
+        rig_.Press(Qt::Key_F7);  // refused while running
+        QVERIFY(rig_.ConsoleHas("CANNOT APPLY \"STEP\" WHILE RUNNING!"));
         QCOMPARE(Panel(1), PcPanel(0));
-        Press(Qt::Key_F5);
-        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Run"));
+        rig_.Press(Qt::Key_F5);
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Run"));
 
         SelectProgramLine(kMainLoop);
-        Press(Qt::Key_F4);
-        QVERIFY(ConsoleHas("Going to address: 000D"));
-        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
-        Press(Qt::Key_F5);
+        rig_.Press(Qt::Key_F4);
+        QVERIFY(rig_.ConsoleHas("Going to address: 000D"));
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
+        rig_.Press(Qt::Key_F5);
 
         // A PC above the program top: masked in the program memory panel, whole in the status bar.
-        session_->Hw().Data().SetPc(0x1405);
-        window_->UpdateAll();
+        rig_.session->Hw().Data().SetPc(0x1405);
+        rig_.window->UpdateAll();
         QCOMPARE(Panel(1), QStringLiteral("PC: 0x1405"));
-        QCOMPARE(window_->ProgMem()->StatusPanel(0)->text(), QStringLiteral("PC: 0x0005"));
+        QCOMPARE(rig_.window->ProgMem()->StatusPanel(0)->text(), QStringLiteral("PC: 0x0005"));
         QVERIFY(ProgramLine(5).mid(10, 2) == QStringLiteral("=>"));
     }
 
@@ -423,93 +298,91 @@ private slots:
     void CodeBreakShowsTheBreakWindow()
     {
         QFETCH(bool, carryOn);
-        MakeProject(true);
-        Start();
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample());
         SelectProgramLine(kDelay);
-        Press(Qt::Key_B);
-        QVERIFY(ConsoleHas("Toggling Current Address Break Request..."));
+        rig_.Press(Qt::Key_B);
+        QVERIFY(rig_.ConsoleHas("Toggling Current Address Break Request..."));
         QVERIFY2(ProgramLine(kDelay).startsWith(QStringLiteral("0026: B T")), qPrintable(ProgramLine(kDelay)));
 
-        ui_->QueueBreakAnswer(carryOn ? BreakAnswer::Continue : BreakAnswer::Halt);
-        Press(Qt::Key_F9);
-        Tick(100);
-        QCOMPARE(ui_->BreakWindows(), std::vector<uint8_t>{0});  // a code break
-        QVERIFY(ConsoleHas("BREAK DETECTED!"));
-        QVERIFY(ConsoleHas(" -> CODE"));
+        rig_.ui->QueueBreakAnswer(carryOn ? BreakAnswer::Continue : BreakAnswer::Halt);
+        rig_.Press(Qt::Key_F9);
+        rig_.Tick(100);
+        QCOMPARE(rig_.ui->BreakWindows(), std::vector<uint8_t>{0});  // a code break
+        QVERIFY(rig_.ConsoleHas("BREAK DETECTED!"));
+        QVERIFY(rig_.ConsoleHas(" -> CODE"));
         // The refresh that found the break shows it; the next one shows what the answer made of it.
         QCOMPARE(State(), QStringLiteral("BREAK!"));
-        Tick(0);
+        rig_.Tick(0);
         if (carryOn) {
-            QVERIFY(ConsoleHas("Break cleared."));
+            QVERIFY(rig_.ConsoleHas("Break cleared."));
             QCOMPARE(State(), QStringLiteral("RUNNING"));
-            Press(Qt::Key_F5);
+            rig_.Press(Qt::Key_F5);
         } else {
-            QVERIFY(ConsoleHas("Break cleared, emulation halted."));
+            QVERIFY(rig_.ConsoleHas("Break cleared, emulation halted."));
             QCOMPARE(State(), QStringLiteral("Halted..."));
             EXPECT_PC(kDelay, "movlw   TICKS_PER_STEP");
         }
         // Reported once: the next ticks show no second break.
-        Tick(0);
-        Tick(0);
-        QCOMPARE(ui_->BreakWindows().size(), std::size_t(1));
+        rig_.Tick(0);
+        rig_.Tick(0);
+        QCOMPARE(rig_.ui->BreakWindows().size(), std::size_t(1));
     }
 
     void EditWThroughTheValueDialog()
     {
-        MakeProject(true);
-        Start();
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample());
         QCOMPARE(Panel(2), QStringLiteral("W: 0x00"));
 
         bool seen = false;
-        WhenValueDialogOpen([this, &seen](TWinValueEdit* dialog) {
+        WhenModalOpen<TWinValueEdit>([this, &seen](TWinValueEdit* dialog) {
             QCOMPARE(dialog->TitleLabel()->text(), QStringLiteral("Edit Value of W Register"));
             QCOMPARE(dialog->HexEdit()->text(), QStringLiteral("00"));
-            QVERIFY(!window_->TimerMain()->isActive());
+            QVERIFY(!rig_.window->TimerMain()->isActive());
             QTest::keyClicks(dialog->HexEdit(), QStringLiteral("3c"));
             QCOMPARE(dialog->DecimalEdit()->text(), QStringLiteral("60"));
             QCOMPARE(dialog->BinaryEdit()->text(), QStringLiteral("00111100"));
             seen = true;
             QTest::keyClick(dialog->HexEdit(), Qt::Key_Return);
         });
-        Item("MenuEditW")->trigger();
+        rig_.Item("MenuEditW")->trigger();
         QVERIFY(seen);
         QCOMPARE(Panel(2), QStringLiteral("W: 0x3C"));
-        Tick(0);  // read back from the target
+        rig_.Tick(0);  // read back from the target
         QCOMPARE(Panel(2), QStringLiteral("W: 0x3C"));
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.window->TimerMain()->isActive());
 
         // An entry that is not a byte changes nothing.
         seen = false;
-        WhenValueDialogOpen([this, &seen](TWinValueEdit* dialog) {
+        WhenModalOpen<TWinValueEdit>([this, &seen](TWinValueEdit* dialog) {
             QTest::keyClicks(dialog->HexEdit(), QStringLiteral("1G"));
             QCOMPARE(dialog->DecimalEdit()->text(), QStringLiteral("?"));
             seen = true;
             dialog->accept();
         });
-        Item("MenuEditW")->trigger();
+        rig_.Item("MenuEditW")->trigger();
         QVERIFY(seen);
-        QCOMPARE(ui_->MessageTexts(MsgKind::Error), std::vector<std::string>{"Invalid data!"});
-        Tick(0);
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error), std::vector<std::string>{"Invalid data!"});
+        rig_.Tick(0);
         QCOMPARE(Panel(2), QStringLiteral("W: 0x3C"));
 
         // The prescaler's dialog has its own title.
-        WhenValueDialogOpen([](TWinValueEdit* dialog) {
+        WhenModalOpen<TWinValueEdit>([](TWinValueEdit* dialog) {
             QCOMPARE(dialog->TitleLabel()->text(), QStringLiteral("Edit Timer0 Prescaler"));
             dialog->reject();
         });
-        Item("MenuEditPrescaler")->trigger();
-        QCOMPARE(ui_->MessageTexts(MsgKind::Error).size(), std::size_t(1));
+        rig_.Item("MenuEditPrescaler")->trigger();
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error).size(), std::size_t(1));
     }
 
     void EventBreakOnARegisterWrite()
     {
-        MakeProject(true);
-        Start();
-        session_->Console().Clear();
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample());
+        rig_.session->Console().Clear();
         bool seen = false;
-        QTimer::singleShot(0, this, [this, &seen] {
-            auto* dialog = qobject_cast<TWinDbgEventBrk*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        WhenModalOpen<TWinDbgEventBrk>([this, &seen](TWinDbgEventBrk* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Debug -> Event Breaks"));
             QVERIFY(!dialog->EnableBox(EventBreakBit::RegisterWrite)->isChecked());
             QVERIFY(dialog->RisingEdge()->isChecked());
@@ -521,11 +394,12 @@ private slots:
             dialog->AddressEdit()->setText(QStringLiteral("XYZ"));
             dialog->OkButton()->click();
             QVERIFY(dialog->isVisible());
-            QCOMPARE(ui_->MessageTexts(MsgKind::Error), std::vector<std::string>{"Invalid Register Address Value!"});
+            QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error),
+                     std::vector<std::string>{"Invalid Register Address Value!"});
 
             dialog->EnableBox(EventBreakBit::RegisterWrite)->setChecked(true);
             dialog->AddressEdit()->setText(QStringLiteral("0C"));  // counter
-            WhenValueDialogOpen([](TWinValueEdit* value) {
+            WhenModalOpen<TWinValueEdit>([](TWinValueEdit* value) {
                 QCOMPARE(value->TitleLabel()->text(), QStringLiteral("Edit Register Break Value"));
                 QTest::keyClicks(value->HexEdit(), QStringLiteral("2a"));
                 value->accept();
@@ -534,137 +408,130 @@ private slots:
             QCOMPARE(dialog->ValueLine()->text(), QStringLiteral("VALUE  H: 2A B: 00101010 D: 42"));
             seen = true;
             dialog->OkButton()->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        Press(Qt::Key_B, Qt::ShiftModifier);
+        }, this);
+        rig_.Press(Qt::Key_B, Qt::ShiftModifier);
         QVERIFY(seen);
-        QVERIFY(!window_->EventBreaks()->isVisible());
-        const std::vector<std::string> changes(session_->Console().Lines().begin(), session_->Console().Lines().end());
+        QVERIFY(!rig_.window->EventBreaks()->isVisible());
+        const auto& lines = rig_.session->Console().Lines();
+        const std::vector<std::string> changes(lines.begin(), lines.end());
         QCOMPARE(changes, (std::vector<std::string>{"Changing:", " -> Break Enables", " -> File Break Address",
                                                     " -> File Break Value"}));
-        QCOMPARE(session_->Project().BreakEn, 0x002);
-        QCOMPARE(session_->Project().FiBrkAdr, 0x00C);
-        QCOMPARE(session_->Project().FiBrkVal, 0x2A);
+        QCOMPARE(rig_.session->Project().BreakEn, 0x002);
+        QCOMPARE(rig_.session->Project().FiBrkAdr, 0x00C);
+        QCOMPARE(rig_.session->Project().FiBrkVal, 0x2A);
 
         // The first write to counter (clrf counter at 0x00B) stops the target.
-        Item("MenuRunRun")->trigger();
-        Tick(100);
-        QCOMPARE(ui_->BreakWindows(), std::vector<uint8_t>{0x02});
-        QVERIFY(ConsoleHas(" -> Register Write"));
-        QVERIFY(!ConsoleHas(" -> CODE"));
+        rig_.Item("MenuRunRun")->trigger();
+        rig_.Tick(100);
+        QCOMPARE(rig_.ui->BreakWindows(), std::vector<uint8_t>{0x02});
+        QVERIFY(rig_.ConsoleHas(" -> Register Write"));
+        QVERIFY(!rig_.ConsoleHas(" -> CODE"));
         QCOMPARE(State(), QStringLiteral("BREAK!"));
-        Tick(0);
+        rig_.Tick(0);
         QCOMPARE(State(), QStringLiteral("Halted..."));
 
         // OK without a change says only that.
-        session_->Console().Clear();
-        QTimer::singleShot(0, this, [this] {
-            auto* dialog = qobject_cast<TWinDbgEventBrk*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        rig_.session->Console().Clear();
+        WhenModalOpen<TWinDbgEventBrk>([](TWinDbgEventBrk* dialog) {
             QVERIFY(dialog->EnableBox(EventBreakBit::RegisterWrite)->isChecked());
             QCOMPARE(dialog->AddressEdit()->text(), QStringLiteral("00C"));
             dialog->OkButton()->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        Item("MenuDebugEventBreaks")->trigger();
-        QCOMPARE(session_->Console().Lines(), std::deque<std::string>{"Changing:"});
+        }, this);
+        rig_.Item("MenuDebugEventBreaks")->trigger();
+        QCOMPARE(rig_.session->Console().Lines(), std::deque<std::string>{"Changing:"});
     }
 
     void AnimationStepsOnEveryTick()
     {
-        MakeProject(true);
+        QVERIFY(rig_.MakeExample());
         QtUi qtUi;
-        Start(false, &qtUi);
-        qtUi.SetParentWindow(window_.get());
+        QVERIFY(rig_.StartExample(/*demo*/ false, &qtUi));
+        qtUi.SetParentWindow(rig_.window.get());
         int stepsSeen = 0;
-        QTimer::singleShot(0, this, [this, &stepsSeen] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        WhenModalOpen<QMessageBox>([this, &stepsSeen](QMessageBox* box) {
             QCOMPARE(box->text(), QStringLiteral("Animation running.\nClick [OK] to stop."));
-            QVERIFY(session_->Run().animationActive);
+            QVERIFY(rig_.session->Run().animationActive);
             // The poll goes on under the notice: every tick is one step and a refresh.
             QTRY_VERIFY_WITH_TIMEOUT(ShownPc() >= 0x007, 10000);
             stepsSeen = ShownPc();
             box->accept();
-        });
-        Item("MenuRunAnimate")->trigger();
+        }, this);
+        rig_.Item("MenuRunAnimate")->trigger();
         QVERIFY(stepsSeen >= 0x007);
-        QVERIFY(!session_->Run().animationActive);
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(!rig_.session->Run().animationActive);
+        QVERIFY(rig_.window->TimerMain()->isActive());
     }
 
     void StatusBarHoldsStillWhileADialogIsOpen()
     {
-        MakeProject(true);
-        Start();
-        Press(Qt::Key_F9);
-        Tick(10);
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample());
+        rig_.Press(Qt::Key_F9);
+        rig_.Tick(10);
         const QString before = Panel(8);
 
         bool seen = false;
-        WhenValueDialogOpen([this, &seen, before](TWinValueEdit* dialog) {
-            QVERIFY(!window_->TimerMain()->isActive());
-            clock_->Advance(500);  // the target runs on meanwhile
+        WhenModalOpen<TWinValueEdit>([this, &seen, before](TWinValueEdit* dialog) {
+            QVERIFY(!rig_.window->TimerMain()->isActive());
+            rig_.clock->Advance(500);  // the target runs on meanwhile
             for (int i = 0; i < 10; ++i)
                 QCoreApplication::processEvents();
             QCOMPARE(Panel(8), before);
             seen = true;
             dialog->reject();
         });
-        Item("MenuEditPrescaler")->trigger();
+        rig_.Item("MenuEditPrescaler")->trigger();
         QVERIFY(seen);
         // The poll runs again and the next tick shows where the target got to.
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.window->TimerMain()->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(Panel(8) != before, 5000);
         QCOMPARE(State(), QStringLiteral("RUNNING"));
-        Press(Qt::Key_F5);
+        rig_.Press(Qt::Key_F5);
     }
 
     void BuildKeyRebuildsTheProject()
     {
-        MakeProject(true);
-        Start();
-        Press(Qt::Key_F7);
-        session_->Console().Clear();
-        Press(Qt::Key_F10);
-        QVERIFY(ConsoleHas("Halt"));
-        QVERIFY(ConsoleHas("Assemble..."));
-        QVERIFY(ConsoleHas("Assembled OK. "));
-        QVERIFY(ConsoleHas("Debug info file (.COD) is OK."));
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample());
+        rig_.Press(Qt::Key_F7);
+        rig_.session->Console().Clear();
+        rig_.Press(Qt::Key_F10);
+        QVERIFY(rig_.ConsoleHas("Halt"));
+        QVERIFY(rig_.ConsoleHas("Assemble..."));
+        QVERIFY(rig_.ConsoleHas("Assembled OK. "));
+        QVERIFY(rig_.ConsoleHas("Debug info file (.COD) is OK."));
         EXPECT_PC(0, "goto    start");
-        QVERIFY(window_->TimerMain()->isActive());
-        QCOMPARE(window_->SrcCode()->Tabs()->count(), 3);
+        QVERIFY(rig_.window->TimerMain()->isActive());
+        QCOMPARE(rig_.window->SrcCode()->Tabs()->count(), 3);
 
         // Assembly errors: reported, the loaded program stays, the poll goes on.
-        std::string source = ReadFile(work_ + "Example.ASM");
+        std::string source = ReadFile(rig_.work + "Example.ASM");
         source.replace(source.find("clrf    PORTB"), 13, "clrf    NOWHERE");
-        WriteFile(work_ + "Example.ASM", source);
-        window_->Console()->Schovat();
-        Press(Qt::Key_A);  // A builds too
-        const auto errors = ui_->MessageTexts(MsgKind::Error);
+        WriteFile(rig_.work + "Example.ASM", source);
+        rig_.window->Console()->Schovat();
+        rig_.Press(Qt::Key_A);  // A builds too
+        const auto errors = rig_.ui->MessageTexts(MsgKind::Error);
         QCOMPARE(errors.size(), std::size_t(1));
         QVERIFY(errors[0].rfind("ERRORS FOUND DURING ASSEMBLY!", 0) == 0);
-        QVERIFY(window_->FindDebugWindow(LayoutWindow::Bldr)->isVisible());  // the error file is in front
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.window->FindDebugWindow(LayoutWindow::Bldr)->isVisible());  // the error file is in front
+        QVERIFY(rig_.window->TimerMain()->isActive());
         QVERIFY(ProgramLine(kStart).contains(QStringLiteral("clrf    PORTB")));
     }
 
     void InitializeEquipmentConfiguresAgain()
     {
-        MakeProject(true);
-        Start();
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample());
         QCOMPARE(ConsoleCount("FPGA configuration done."), 1);
-        Press(Qt::Key_I, Qt::ShiftModifier | Qt::ControlModifier);
-        QVERIFY(ConsoleHas("System initialization."));
+        rig_.Press(Qt::Key_I, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(rig_.ConsoleHas("System initialization."));
         QCOMPARE(ConsoleCount("FPGA configuration done."), 2);
-        QVERIFY(session_->Hw().HardwareEnabled());
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
         QCOMPARE(State(), QStringLiteral("Halted..."));
         ProjectSettings saved;
-        QCOMPARE(ReadProjectFile(saved, work_ + "Example"), ProjectFileResult::Read);
+        QCOMPARE(ReadProjectFile(saved, rig_.work + "Example"), ProjectFileResult::Read);
         QVERIFY(saved.Signature != 0);
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.window->TimerMain()->isActive());
     }
 };
 

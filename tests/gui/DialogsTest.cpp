@@ -4,35 +4,17 @@
 #include "gui/QtUi.h"
 #include "gui/TWinShowBreak.h"
 #include "gui/TWinValueEdit.h"
+#include "support/ZepaRig.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 namespace zepa::gui {
 
-namespace {
-
-// Runs `act` on the modal dialog once it is open. A dialog that a failed check left open is closed,
-// so the test ends instead of waiting.
-void WhenOpen(const std::function<void(QWidget*)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* open = QApplication::activeModalWidget();
-        QVERIFY(open);
-        act(open);
-        if (auto* dialog = qobject_cast<QDialog*>(open); dialog && dialog->isVisible())
-            dialog->reject();
-    });
-}
-
-}  // namespace
+using namespace test;
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -66,7 +48,7 @@ private slots:
         QFETCH(int, value);
         TWinValueEdit dialog;
         bool seen = false;
-        WhenOpen([&](QWidget* open) {
+        WhenModalOpen<QWidget>([&](QWidget* open) {
             QCOMPARE(open, &dialog);
             QLineEdit* edits[] = {dialog.HexEdit(), dialog.DecimalEdit(), dialog.BinaryEdit()};
             QLineEdit* typed = edits[edit];
@@ -95,7 +77,7 @@ private slots:
     void ValueDialogShowsTheByteAndAnswers()
     {
         TWinValueEdit dialog;
-        WhenOpen([&](QWidget*) {
+        WhenModalOpen<QWidget>([&](QWidget*) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Value"));
             QCOMPARE(dialog.TitleLabel()->text(), QStringLiteral("Edit Timer0 Prescaler"));
             QCOMPARE(dialog.HexEdit()->text(), QStringLiteral("A5"));
@@ -118,7 +100,7 @@ private slots:
     {
         TWinValueEdit dialog;
         // Space accepts at once, whatever edit has the focus.
-        WhenOpen([&](QWidget*) {
+        WhenModalOpen<QWidget>([&](QWidget*) {
             QTest::keyClicks(dialog.HexEdit(), QStringLiteral("3c"));
             QTest::keyClick(dialog.BinaryEdit(), Qt::Key_Space);
         });
@@ -127,12 +109,12 @@ private slots:
         QCOMPARE(answer.value, 0x3C);
 
         // Esc leaves without accepting.
-        WhenOpen([&](QWidget*) { QTest::keyClick(dialog.HexEdit(), Qt::Key_Escape); });
+        WhenModalOpen<QWidget>([&](QWidget*) { QTest::keyClick(dialog.HexEdit(), Qt::Key_Escape); });
         answer = dialog.Ask("Edit Value of W Register", 0xA5);
         QVERIFY(!answer.accepted);
 
         // Enter accepts; the value shown at the start is the answer when nothing was typed.
-        WhenOpen([&](QWidget*) { QTest::keyClick(dialog.HexEdit(), Qt::Key_Return); });
+        WhenModalOpen<QWidget>([&](QWidget*) { QTest::keyClick(dialog.HexEdit(), Qt::Key_Return); });
         answer = dialog.Ask("Edit Value of W Register", 0x07);
         QVERIFY(answer.accepted);
         QCOMPARE(answer.value, 0x07);
@@ -155,7 +137,7 @@ private slots:
         QFETCH(int, cause);
         QFETCH(QList<int>, lit);
         TWinShowBreak window;
-        WhenOpen([&](QWidget*) {
+        WhenModalOpen<QWidget>([&](QWidget*) {
             for (int i = 0; i < int(TWinShowBreak::kCauseLabels); ++i) {
                 const bool on = lit.contains(i);
                 QVERIFY2(window.CauseLit(std::size_t(i)) == on, qPrintable(window.CauseLabel(std::size_t(i))->text()));
@@ -179,13 +161,13 @@ private slots:
         QCOMPARE(window.HaltButton()->text(), QStringLiteral("Clear Break and &Halt program execution"));
         QCOMPARE(window.ContinueButton()->text(), QStringLiteral("Clear Break and &Continue"));
 
-        WhenOpen([&](QWidget*) { window.ContinueButton()->click(); });
+        WhenModalOpen<QWidget>([&](QWidget*) { window.ContinueButton()->click(); });
         QCOMPARE(window.Ask(0), BreakAnswer::Continue);
-        WhenOpen([&](QWidget*) { window.HaltButton()->click(); });
+        WhenModalOpen<QWidget>([&](QWidget*) { window.HaltButton()->click(); });
         QCOMPARE(window.Ask(0), BreakAnswer::Halt);
-        WhenOpen([&](QWidget* open) { QTest::keyClick(open, Qt::Key_Escape); });
+        WhenModalOpen<QWidget>([&](QWidget* open) { QTest::keyClick(open, Qt::Key_Escape); });
         QCOMPARE(window.Ask(0), BreakAnswer::Halt);
-        WhenOpen([&](QWidget* open) { open->close(); });
+        WhenModalOpen<QWidget>([&](QWidget* open) { open->close(); });
         QCOMPARE(window.Ask(0), BreakAnswer::Halt);
     }
 
@@ -194,7 +176,7 @@ private slots:
         QtUi ui;
         int before = 0;
         ui.beforeDialog = [&before] { ++before; };
-        WhenOpen([&before](QWidget* open) {
+        WhenModalOpen<QWidget>([&before](QWidget* open) {
             QCOMPARE(before, 1);  // the program refreshes its console there
             auto* window = qobject_cast<TWinShowBreak*>(open);
             QVERIFY(window);
@@ -202,7 +184,7 @@ private slots:
             window->ContinueButton()->click();
         });
         QCOMPARE(ui.ShowBreakWindow(0x08), BreakAnswer::Continue);
-        WhenOpen([&before](QWidget* open) {
+        WhenModalOpen<QWidget>([&before](QWidget* open) {
             QCOMPARE(before, 2);
             open->close();
         });
