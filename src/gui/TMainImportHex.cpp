@@ -2,14 +2,20 @@
 
 #include "gui/PollPause.h"
 #include "gui/TMain.h"
+#include "gui/TWinImportHex.h"
 
 namespace zepa::gui {
 
-void TMain::CreateImportHexDialog() {}
+void TMain::CreateImportHexDialog()
+{
+    importHex_ = new TWinImportHex(session_, this);
+    importHex_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+}
 
 void TMain::ImportHex()
 {
-    NotImplemented();
+    PollPause pause(*this);
+    importHex_->Execute();
 }
 
 }  // namespace zepa::gui
