@@ -10,6 +10,7 @@
 #include "core/session/StartUp.h"
 #include "gui/TMain.h"
 #include "gui/TUniButtonBox.h"
+#include "gui/TWinImportHex.h"
 #include "gui/TWinPrjEdit.h"
 #include "gui/TWinPrjNew.h"
 #include "gui/ZepaEngine.h"
@@ -373,9 +374,14 @@ private slots:
             QVERIFY(!dialog->MethodButton(NewProjectMethod::Template)->parentWidget()->isEnabled());
             QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("btnImportHex"))->isEnabled());
             dialog->TypeButton(NewProjectType::Asm)->click();
+            bool imported = false;
+            WhenModal<TWinImportHex>([&imported](TWinImportHex* import) {
+                imported = true;
+                import->reject();
+            });
             Click(dialog, "btnImportHex");
-            QCOMPARE(ui_->Messages().size(), std::size_t(1));
-            QVERIFY(ui_->Messages()[0].text.starts_with("Function is not implemented yet."));
+            QVERIFY(imported);
+            QVERIFY(dialog->isVisible());
 
             // Browse proposes the name in the path and takes the chosen file's; a double click on the
             // path does the same.
