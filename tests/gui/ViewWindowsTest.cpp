@@ -275,16 +275,15 @@ private slots:
     {
         MakeExample();
         Start();
-        Item("MenuFileImportHex")->trigger();
         Item("MenuOptionsGlobal")->trigger();
         const auto notices = scripted_->MessageTexts(MsgKind::Information);
-        QCOMPARE(notices.size(), std::size_t(2));
+        QCOMPARE(notices.size(), std::size_t(1));
         QVERIFY(notices[0].rfind("Function is not implemented yet. Please wait.\r", 0) == 0);
 
         // Without an engine the run commands show it too, and the target is off-line.
         window_->SetDebugCommands(nullptr);
         Item("MenuRunStep")->trigger();
-        QCOMPARE(scripted_->MessageTexts(MsgKind::Information).size(), std::size_t(3));
+        QCOMPARE(scripted_->MessageTexts(MsgKind::Information).size(), std::size_t(2));
         QCOMPARE(window_->StateLabel()->text(), QStringLiteral("off-line"));
     }
 
@@ -419,7 +418,7 @@ private slots:
 
         bool seen = false;
         QTimer::singleShot(0, this, [this, &seen] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(box);
             QVERIFY(!window_->TimerMain()->isActive());
             engine_.target.pc = 0x123;
@@ -427,9 +426,9 @@ private slots:
                 QCoreApplication::processEvents();
             QCOMPARE(PanelText(1), QStringLiteral("PC: 0x000"));
             seen = true;
-            box->accept();
+            box->reject();
         });
-        Item("MenuFileImportHex")->trigger();  // not built yet: its notice is a modal box
+        Item("MenuFileImportHex")->trigger();  // a modal dialog
         QVERIFY(seen);
         QVERIFY(window_->TimerMain()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(PanelText(1), QStringLiteral("PC: 0x123"), 5000);
