@@ -46,7 +46,7 @@ std::optional<int64_t> ParseNumber(std::string_view text, int base)
         else if (base == 16 && std::isxdigit(u))
             digit = std::toupper(u) - 'A' + 10;
         if (digit < 0) return std::nullopt;
-        value = value * base + digit;
+        if (text.size() <= kMaxDigits) value = value * base + digit;
     }
     return text.size() > kMaxDigits ? INT64_MAX : value;
 }
