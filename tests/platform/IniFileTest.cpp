@@ -122,6 +122,15 @@ TEST(IniFileWrite, NewFileIsWrittenWithCrLfAndBlankLinesBetweenSections)
     EXPECT_EQ(ini.Text(), "[A]\r\nK=v\r\nL=x\r\n\r\n[B]\r\nK=w\r\n");
 }
 
+TEST(IniFileWrite, CommentInFrontOfTheNextSectionStaysThere)
+{
+    IniFile ini;
+    ini.Parse("[A]\r\nK=v\r\n; about B\r\n; more\r\n\r\n[B]\r\nL=w\r\n; only a note\r\n");
+    ini.WriteString("A", "New", "1");
+    ini.WriteString("B", "Next", "2");
+    EXPECT_EQ(ini.Text(), "[A]\r\nK=v\r\nNew=1\r\n; about B\r\n; more\r\n\r\n[B]\r\nL=w\r\nNext=2\r\n; only a note\r\n");
+}
+
 TEST(IniFileWrite, FileWithLfLineEndsKeepsThem)
 {
     IniFile ini;

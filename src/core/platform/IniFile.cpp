@@ -43,6 +43,7 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 bool IsBlankLine(std::string_view raw) { return Trim(raw).empty(); }
+bool IsCommentLine(std::string_view raw) { return Trim(raw).starts_with(';'); }
 
 // The text as it must stand after "key=" so that reading it back gives exactly `value`.
 std::string StoredValue(std::string_view value)
@@ -336,8 +337,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
             return;
         }
     }
+    // After the section's last line with content: blank lines and the comment that introduces the next
+    // section stay in front of that section.
     auto at = s.lines.end();
-    while (at != s.lines.begin() && IsBlankLine((at - 1)->raw)) --at;
+    while (at != s.lines.begin() && (IsBlankLine((at - 1)->raw) || IsCommentLine((at - 1)->raw))) --at;
     s.lines.insert(at, Line{std::string(key) + "=" + stored, std::string(key), std::move(readBack), true});
 }
 
