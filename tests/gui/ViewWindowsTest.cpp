@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace zepa::gui {
@@ -33,10 +34,10 @@ namespace zepa::gui {
 namespace {
 
 // A debug engine that does what the test tells it: a step moves the PC by one, run and halt set the
-// running flag. Every command is recorded.
+// running flag. Every command is recorded. It offers every command but those the test withholds.
 class ScriptedEngine final : public DebugCommands {
 public:
-    bool Offers(DebugCommand) const override { return true; }
+    bool Offers(DebugCommand command) const override { return !withheld.contains(command); }
     void Execute(DebugCommand command, const CommandContext& context) override
     {
         executed.push_back(command);
@@ -61,6 +62,7 @@ public:
     void ClearBreak() override { target.breakDetected = false; }
 
     TargetSnapshot target;
+    std::set<DebugCommand> withheld;
     std::vector<DebugCommand> executed;
     std::vector<CommandContext> contexts;
     int polls = 0;
@@ -275,15 +277,22 @@ private slots:
     {
         MakeExample();
         Start();
-        Item("MenuOptionsGlobal")->trigger();
+        // Every menu command has its action now; a command the engine does not carry out shows the
+        // notice instead.
+        engine_.withheld = {DebugCommand::SystemInfo, DebugCommand::RandomizeRam};
+        Item("MenuToolsInfo")->trigger();
+        Item("MenuToolsRandomize")->trigger();
         const auto notices = scripted_->MessageTexts(MsgKind::Information);
-        QCOMPARE(notices.size(), std::size_t(1));
-        QVERIFY(notices[0].rfind("Function is not implemented yet. Please wait.\r", 0) == 0);
+        QCOMPARE(notices.size(), std::size_t(2));
+        QCOMPARE(notices[0], std::string("Function is not implemented yet. Please wait.\r"
+                                         "If you need it urgently, please contact the maker of ZEPA."));
+        QCOMPARE(notices[1], notices[0]);
+        QVERIFY(engine_.executed.empty());
 
         // Without an engine the run commands show it too, and the target is off-line.
         window_->SetDebugCommands(nullptr);
         Item("MenuRunStep")->trigger();
-        QCOMPARE(scripted_->MessageTexts(MsgKind::Information).size(), std::size_t(2));
+        QCOMPARE(scripted_->MessageTexts(MsgKind::Information).size(), std::size_t(3));
         QCOMPARE(window_->StateLabel()->text(), QStringLiteral("off-line"));
     }
 
