@@ -42,6 +42,7 @@ QListWidget* MakeList(const QString& name, const QStringList& entries, QWidget* 
 QGroupBox* Group(const char* title, QWidget* content, QWidget* parent)
 {
     auto* group = new QGroupBox(Text(title), parent);
+    group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(content);
     return group;
