@@ -4,16 +4,11 @@
 
 #include "core/hw/HwCtrl.h"
 #include "core/platform/IniFile.h"
-#include "core/platform/Process.h"
-#include "core/platform/ScriptedUi.h"
-#include "core/session/Session.h"
-#include "core/session/StartUp.h"
-#include "gui/TMain.h"
 #include "gui/TUniButtonBox.h"
 #include "gui/TWinImportHex.h"
 #include "gui/TWinPrjEdit.h"
 #include "gui/TWinPrjNew.h"
-#include "gui/ZepaEngine.h"
+#include "support/ZepaRig.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,59 +16,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace zepa::gui {
 
+using namespace test;
+
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-void ReplaceKey(std::string& ini, const std::string& key, const std::string& value)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    QVERIFY2(at != std::string::npos, key.c_str());
-    const std::size_t end = ini.find('\n', at + 1);
-    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
-}
-
-// Runs `act` on the first modal dialog of type T that opens. Dialogs opened from `act` need their own
-// WhenModal, set up before.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(dialog);
-    });
-    poll->start();
-}
 
 // A program without a processor directive: the project's processor decides.
 constexpr const char* kPlainSource = "        ORG     0\r\nstart:  nop\r\n        goto    start\r\n        END\r\n";
@@ -84,27 +38,15 @@ class ProjectMenuTest : public QObject {
     Q_OBJECT
 
 private:
-    std::string root_, app_, work_, example_;
-    std::unique_ptr<ScriptedUi> ui_;
-    std::unique_ptr<FakeClock> clock_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<TMain> window_;
-    PosixProcess process_;
-    std::unique_ptr<ZepaEngine> engine_;
+    ZepaRig rig_;
+    std::string example_;
     std::string exampleFile_;
 
     // Start-up as the program runs it, with its engine and build, on the given parameters.
     void StartUp(const std::vector<std::string>& parameters, bool expectStarted = true)
     {
-        session_ = std::make_unique<Session>(*ui_, *clock_, app_, work_, 1280);
-        LoadGlobalOptionsAtStart(*session_);
-        CheckHelpFile(*session_);
-        window_ = std::make_unique<TMain>(*session_, *ui_);
-        engine_ = std::make_unique<ZepaEngine>(*session_, *window_, process_);
-        WriteBanner(*session_);
-        QCOMPARE(SelectStartProject(*session_, parameters), StartupResult::Continue);
-        window_->show();
-        QCOMPARE(window_->StartProject(), expectStarted);
+        QVERIFY(rig_.Launch(parameters));
+        QCOMPARE(rig_.window->StartProject(), expectStarted);
     }
 
     // Start-up with an empty history (or a missing project to create), then the main timer's tick that brings up the chooser, where
@@ -112,13 +54,13 @@ private:
     void StartWithChooser(std::function<void(TUniButtonBox*)> act, const std::vector<std::string>& parameters = {})
     {
         bool shown = false;
-        WhenModal<TUniButtonBox>([&shown, act](TUniButtonBox* box) {
+        WhenModalAppears<TUniButtonBox>([&shown, act](TUniButtonBox* box) {
             shown = true;
             act(box);
         });
         StartUp(parameters);
-        QCOMPARE(session_->Dirs().projectName, std::string("Example"));
-        QVERIFY(session_->Flags().useExampleLayout);
+        QCOMPARE(rig_.session->Dirs().projectName, std::string("Example"));
+        QVERIFY(rig_.session->Flags().useExampleLayout);
         QVERIFY(QTest::qWaitFor([&shown] { return shown; }, 5000));
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000));
     }
@@ -128,30 +70,22 @@ private:
     {
         std::string project = exampleFile_;
         ReplaceKey(project, "Project", "");
-        WriteFile(work_ + name + ".ZPP", project);
-        WriteFile(work_ + name + ".ASM", kPlainSource);
+        WriteFile(rig_.work + name + ".ZPP", project);
+        WriteFile(rig_.work + name + ".ASM", kPlainSource);
     }
 
     std::string History0() const
     {
         IniFile ini;
-        if (ini.Load(app_ + "ZEPA.INI") != IniLoadResult::Ok)
+        if (ini.Load(rig_.app + "ZEPA.INI") != IniLoadResult::Ok)
             return "?";
         return ini.ReadString("Project History", "Project0", "");
-    }
-
-    bool ConsoleHas(const std::string& line) const
-    {
-        const auto& lines = session_->Console().Lines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     QString Caption(const std::string& directory, const std::string& name) const
     {
         return QString::fromStdString("ZEPA: " + directory + name);
     }
-
-    QAction* Item(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
 
     static void Click(QWidget* dialog, const char* button)
     {
@@ -161,43 +95,23 @@ private:
     }
 
 private slots:
+    // The application directory: the build's assembler and FPGA files, the simulated equipment, the
+    // shipped template and the example in DEMO.
     void init()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zepa-project-XXXXXX").string();
-        QVERIFY(::mkdtemp(pattern.data()) != nullptr);
-        root_ = std::filesystem::canonical(pattern).string() + "/";
-        app_ = root_ + "app/";
-        work_ = root_ + "work/";
-        example_ = app_ + "Projects/Examples/";
-        // The application directory: the build's assembler and FPGA files, the simulated equipment, the
-        // shipped template and the example in DEMO.
-        std::filesystem::create_directories(app_ + "Projects");
-        std::filesystem::create_directories(work_);
-        const std::string built = ZEPA_APP_DIR;
+        QVERIFY(rig_.Init("zepa-project"));
+        QVERIFY(rig_.MakeAppDir());
+        example_ = rig_.app + "Projects/Examples/";
+        std::filesystem::create_directories(rig_.work);
         const std::string shared = std::string(ZEPA_SOURCE_DIR) + "share/";
-        std::filesystem::create_directory_symlink(built + "Asm", app_ + "Asm");
-        std::filesystem::create_directory_symlink(built + "Hardware", app_ + "Hardware");
-        WriteFile(app_ + "ZEPA.INI", ReadFile(shared + "ZEPA.INI.default"));
-        WriteFile(app_ + "Info/Help/Index.htm", "<html></html>");
-        WriteFile(app_ + "Template/T16F84A.ASM", ReadFile(shared + "Template/T16F84A.ASM"));
-        exampleFile_ = ReadFile(shared + "Projects/Examples/Example.ZPP");
+        WriteFile(rig_.app + "Template/T16F84A.ASM", ReadFile(shared + "Template/T16F84A.ASM"));
+        exampleFile_ = ExampleProjectFile();
         ReplaceKey(exampleFile_, "Equipment", "0x00000000");
-        ReplaceKey(exampleFile_, "ShowHeaderInfo", "0");
         WriteFile(example_ + "Example.ZPP", exampleFile_);
-        WriteFile(example_ + "Example.ASM", ReadFile(shared + "Projects/Examples/Example.ASM"));
-        ui_ = std::make_unique<ScriptedUi>();
-        clock_ = std::make_unique<FakeClock>(5000);
+        WriteFile(example_ + "Example.ASM", ExampleSource());
     }
 
-    void cleanup()
-    {
-        engine_.reset();
-        window_.reset();
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void cleanup() { rig_.Cleanup(); }
 
     void ChooserContinuesWithTheExample()
     {
@@ -213,54 +127,54 @@ private slots:
             }
             box->Button(1)->click();
         });
-        QVERIFY(!session_->Flags().useExampleLayout);
-        QCOMPARE(session_->Dirs().project, example_);
-        QCOMPARE(session_->Dirs().projectName, std::string("Example"));
-        QCOMPARE(window_->windowTitle(), Caption(example_, "Example"));
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(!rig_.session->Flags().useExampleLayout);
+        QCOMPARE(rig_.session->Dirs().project, example_);
+        QCOMPARE(rig_.session->Dirs().projectName, std::string("Example"));
+        QCOMPARE(rig_.window->windowTitle(), Caption(example_, "Example"));
+        QVERIFY(rig_.window->TimerMain()->isActive());
 
         // The example is the project now: it is saved and remembered on exit.
-        window_->close();
+        rig_.window->close();
         QCOMPARE(History0(), example_ + "Example");
     }
 
     void ChooserOpensAProject()
     {
         MakeWorkProject("Blink");
-        ui_->QueueFileName(work_ + "Blink.ZPP");
+        rig_.ui->QueueFileName(rig_.work + "Blink.ZPP");
         StartWithChooser([](TUniButtonBox* box) { box->Button(2)->click(); });
 
-        QCOMPARE(ui_->FileDialogs().size(), std::size_t(1));
-        QCOMPARE(ui_->FileDialogs()[0].directory, app_ + "Projects/");
-        QCOMPARE(window_->windowTitle(), Caption(work_, "Blink"));
-        QVERIFY(ConsoleHas("Project loaded     : " + work_ + "Blink"));
-        QVERIFY(std::filesystem::exists(work_ + "Blink.COD"));
+        QCOMPARE(rig_.ui->FileDialogs().size(), std::size_t(1));
+        QCOMPARE(rig_.ui->FileDialogs()[0].directory, rig_.app + "Projects/");
+        QCOMPARE(rig_.window->windowTitle(), Caption(rig_.work, "Blink"));
+        QVERIFY(rig_.ConsoleHas("Project loaded     : " + rig_.work + "Blink"));
+        QVERIFY(std::filesystem::exists(rig_.work + "Blink.COD"));
         QCOMPARE(ReadFile(example_ + "Example.ZPP"), exampleFile_);  // the example was not the project
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.window->TimerMain()->isActive());
     }
 
     void ChooserOpenCancelledKeepsTheExampleWithoutName()
     {
-        ui_->QueueFileName(std::nullopt);
+        rig_.ui->QueueFileName(std::nullopt);
         StartWithChooser([](TUniButtonBox* box) { box->Button(2)->click(); });
-        QVERIFY(session_->Dirs().projectName.empty());
-        QCOMPARE(window_->windowTitle(), Caption(example_, "Example"));
-        QVERIFY(ConsoleHas("No project opened, continuing work with:"));
-        QVERIFY(ConsoleHas(app_ + "Projects/.ZPP"));
+        QVERIFY(rig_.session->Dirs().projectName.empty());
+        QCOMPARE(rig_.window->windowTitle(), Caption(example_, "Example"));
+        QVERIFY(rig_.ConsoleHas("No project opened, continuing work with:"));
+        QVERIFY(rig_.ConsoleHas(rig_.app + "Projects/.ZPP"));
 
-        const std::string iniBefore = ReadFile(app_ + "ZEPA.INI");
-        window_->close();
+        const std::string iniBefore = ReadFile(rig_.app + "ZEPA.INI");
+        rig_.window->close();
         QCOMPARE(ReadFile(example_ + "Example.ZPP"), exampleFile_);
-        QCOMPARE(ReadFile(app_ + "ZEPA.INI"), iniBefore);
+        QCOMPARE(ReadFile(rig_.app + "ZEPA.INI"), iniBefore);
     }
 
     void ChooserCreatesANewProjectThatIsLoaded()
     {
-        WhenModal<TWinPrjNew>([this](TWinPrjNew* dialog) {
+        WhenModalAppears<TWinPrjNew>([this](TWinPrjNew* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Project -> New"));
             QVERIFY(dialog->TypeButton(NewProjectType::Asm)->isChecked());
             QVERIFY(dialog->MethodButton(NewProjectMethod::Template)->isChecked());
-            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(app_ + "Projects/"));
+            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(rig_.app + "Projects/"));
             QVERIFY(dialog->NameEdit()->text().isEmpty());
             QCOMPARE(dialog->EquipmentCombo()->currentText(), QStringLiteral("DEMO (no hardware access)"));
             QCOMPARE(dialog->PartCombo()->currentIndex(), 1);
@@ -270,46 +184,46 @@ private slots:
         });
         StartWithChooser([](TUniButtonBox* box) { box->Button(3)->click(); });
 
-        const std::string projects = app_ + "Projects/";
-        QCOMPARE(ReadFile(projects + "Fresh.ASM"), ReadFile(app_ + "Template/T16F84A.ASM"));
+        const std::string projects = rig_.app + "Projects/";
+        QCOMPARE(ReadFile(projects + "Fresh.ASM"), ReadFile(rig_.app + "Template/T16F84A.ASM"));
         QVERIFY(std::filesystem::exists(projects + "Fresh.COD"));  // built when it was loaded
-        QCOMPARE(window_->windowTitle(), Caption(projects, "Fresh"));
-        QCOMPARE(window_->StatusPanel(0)->text(), QStringLiteral("PIC16F84A"));
-        QCOMPARE(window_->EquipmentLabel()->text(), QStringLiteral("DEMO"));
-        QVERIFY(ConsoleHas("Project loaded     : " + projects + "Fresh"));
-        QVERIFY(ui_->MessageTexts(MsgKind::Error).empty());
+        QCOMPARE(rig_.window->windowTitle(), Caption(projects, "Fresh"));
+        QCOMPARE(rig_.window->StatusPanel(0)->text(), QStringLiteral("PIC16F84A"));
+        QCOMPARE(rig_.window->EquipmentLabel()->text(), QStringLiteral("DEMO"));
+        QVERIFY(rig_.ConsoleHas("Project loaded     : " + projects + "Fresh"));
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Error).empty());
         QCOMPARE(ReadFile(example_ + "Example.ZPP"), exampleFile_);
 
-        window_->close();
+        rig_.window->close();
         QCOMPARE(History0(), projects + "Fresh");
     }
 
     void ChooserQuitEnds()
     {
         StartWithChooser([](TUniButtonBox* box) { box->Button(4)->click(); });
-        QCOMPARE(ui_->MessageTexts(MsgKind::Information), std::vector<std::string>{"See you later..."});
-        QVERIFY(!window_->isVisible());
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Information), std::vector<std::string>{"See you later..."});
+        QVERIFY(!rig_.window->isVisible());
         QCOMPARE(ReadFile(example_ + "Example.ZPP"), exampleFile_);
         QCOMPARE(History0(), std::string());
     }
 
     void MissingCommandLineProjectAlsoLeadsToTheChooser()
     {
-        ui_->QueueAnswer(MsgAnswer::Yes);  // "The project specified in command line does not exist! ..."
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);  // "The project specified in command line does not exist! ..."
         StartWithChooser([](TUniButtonBox* box) { box->Button(4)->click(); }, {"Missing"});
-        QVERIFY(ui_->MessageTexts(MsgKind::Confirmation)[0].starts_with("The project specified in command line"));
-        QVERIFY(!window_->isVisible());
-        QVERIFY(!std::filesystem::exists(work_ + "Missing.ZPP"));
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Confirmation)[0].starts_with("The project specified in command line"));
+        QVERIFY(!rig_.window->isVisible());
+        QVERIFY(!std::filesystem::exists(rig_.work + "Missing.ZPP"));
     }
 
     void ChooserClosedLeavesNoProject()
     {
         StartWithChooser([](TUniButtonBox* box) { box->reject(); });
-        QVERIFY(session_->Dirs().projectName.empty());
-        QVERIFY(!session_->Flags().useExampleLayout);
-        QVERIFY(window_->isVisible());
-        Item("BtnExit")->trigger();
-        QVERIFY(!window_->isVisible());
+        QVERIFY(rig_.session->Dirs().projectName.empty());
+        QVERIFY(!rig_.session->Flags().useExampleLayout);
+        QVERIFY(rig_.window->isVisible());
+        rig_.Item("BtnExit")->trigger();
+        QVERIFY(!rig_.window->isVisible());
         QCOMPARE(ReadFile(example_ + "Example.ZPP"), exampleFile_);
         QCOMPARE(History0(), std::string());
     }
@@ -317,14 +231,14 @@ private slots:
     void BrokenProjectFileOffersTheReducedChooser()
     {
         const std::string broken = "[Something else]\r\n";
-        WriteFile(work_ + "Broken.ZPP", broken);
-        WhenModal<TUniButtonBox>([this](TUniButtonBox* box) {
+        WriteFile(rig_.work + "Broken.ZPP", broken);
+        WhenModalAppears<TUniButtonBox>([this](TUniButtonBox* box) {
             QCOMPARE(box->height(), 175);
             QCOMPARE(box->Button(1)->text(), QStringLiteral("Open existing project"));
             QCOMPARE(box->Button(2)->text(), QStringLiteral("Create new project"));
             QCOMPARE(box->Button(3)->text(), QStringLiteral("Quit ZEPA"));
             QVERIFY(!box->Button(4)->isEnabled());
-            WhenModal<TWinPrjNew>([](TWinPrjNew* dialog) {
+            WhenModalAppears<TWinPrjNew>([](TWinPrjNew* dialog) {
                 QTest::keyClicks(dialog->NameEdit(), "Made");
                 Click(dialog, "btnOK");
             });
@@ -332,28 +246,28 @@ private slots:
         });
         StartUp({"Broken"});
 
-        QCOMPARE(ui_->MessageTexts(MsgKind::Error).size(), std::size_t(1));
-        QVERIFY(ui_->MessageTexts(MsgKind::Error)[0].starts_with("Problem while loading project file:\r" + work_ +
-                                                                 "Broken.ZPP"));
-        QCOMPARE(window_->windowTitle(), Caption(work_, "Made"));
-        QVERIFY(std::filesystem::exists(work_ + "Made.COD"));
-        QCOMPARE(ReadFile(work_ + "Broken.ZPP"), broken);  // never saved over
-        QVERIFY(session_->ProjectOpen());
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error).size(), std::size_t(1));
+        const std::string error = rig_.ui->MessageTexts(MsgKind::Error)[0];
+        QVERIFY(error.starts_with("Problem while loading project file:\r" + rig_.work + "Broken.ZPP"));
+        QCOMPARE(rig_.window->windowTitle(), Caption(rig_.work, "Made"));
+        QVERIFY(std::filesystem::exists(rig_.work + "Made.COD"));
+        QCOMPARE(ReadFile(rig_.work + "Broken.ZPP"), broken);  // never saved over
+        QVERIFY(rig_.session->ProjectOpen());
     }
 
     void QuitFromTheReducedChoosersNewProjectDialogEnds()
     {
-        WriteFile(work_ + "Broken.ZPP", "[Something else]\r\n");
-        WhenModal<TUniButtonBox>([](TUniButtonBox* box) {
-            WhenModal<TWinPrjNew>([](TWinPrjNew* dialog) { Click(dialog, "btnQuit"); });
+        WriteFile(rig_.work + "Broken.ZPP", "[Something else]\r\n");
+        WhenModalAppears<TUniButtonBox>([](TUniButtonBox* box) {
+            WhenModalAppears<TWinPrjNew>([](TWinPrjNew* dialog) { Click(dialog, "btnQuit"); });
             box->Button(2)->click();
         });
-        ui_->QueueAnswer(MsgAnswer::Ok);   // the load's error
-        ui_->QueueAnswer(MsgAnswer::Yes);  // "The application ZEPA will be closed. Are you sure?"
+        rig_.ui->QueueAnswer(MsgAnswer::Ok);   // the load's error
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);  // "The application ZEPA will be closed. Are you sure?"
         StartUp({"Broken"}, /*expectStarted*/ false);
-        QCOMPARE(ui_->MessageTexts(MsgKind::Confirmation),
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Confirmation),
                  std::vector<std::string>{"The application ZEPA will be closed. Are you sure?"});
-        QCOMPARE(ReadFile(work_ + "Broken.ZPP"), std::string("[Something else]\r\n"));
+        QCOMPARE(ReadFile(rig_.work + "Broken.ZPP"), std::string("[Something else]\r\n"));
     }
 
     void NewProjectDialogKeysAndButtons()
@@ -361,12 +275,12 @@ private slots:
         MakeWorkProject("Blink");
         StartUp({"Blink"});
         bool checked = false;
-        WhenModal<TWinPrjNew>([this, &checked](TWinPrjNew* dialog) {
+        WhenModalAppears<TWinPrjNew>([this, &checked](TWinPrjNew* dialog) {
             // A blank in the name is typed, not taken for OK.
             dialog->NameEdit()->setFocus();
             QTest::keyClick(dialog->NameEdit(), Qt::Key_Space);
             QCOMPARE(dialog->NameEdit()->text(), QStringLiteral(" "));
-            QVERIFY(ui_->Messages().empty());
+            QVERIFY(rig_.ui->Messages().empty());
             dialog->NameEdit()->clear();
 
             // COD projects have no creation method and no HEX import.
@@ -375,7 +289,7 @@ private slots:
             QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("btnImportHex"))->isEnabled());
             dialog->TypeButton(NewProjectType::Asm)->click();
             bool imported = false;
-            WhenModal<TWinImportHex>([&imported](TWinImportHex* import) {
+            WhenModalAppears<TWinImportHex>([&imported](TWinImportHex* import) {
                 imported = true;
                 import->reject();
             });
@@ -386,18 +300,18 @@ private slots:
             // Browse proposes the name in the path and takes the chosen file's; a double click on the
             // path does the same.
             QTest::keyClicks(dialog->NameEdit(), "Draft");
-            ui_->QueueFileName(root_ + "elsewhere/Other.ZPP");
+            rig_.ui->QueueFileName(rig_.root + "elsewhere/Other.ZPP");
             Click(dialog, "btnPrjSel");
-            QCOMPARE(ui_->FileDialogs().back().directory, work_ + "Draft");
-            QCOMPARE(ui_->FileDialogs().back().filter, std::string("ZEPA Project files (*.ZPP)"));
-            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(root_ + "elsewhere/"));
+            QCOMPARE(rig_.ui->FileDialogs().back().directory, rig_.work + "Draft");
+            QCOMPARE(rig_.ui->FileDialogs().back().filter, std::string("ZEPA Project files (*.ZPP)"));
+            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(rig_.root + "elsewhere/"));
             QCOMPARE(dialog->NameEdit()->text(), QStringLiteral("Other"));
-            ui_->QueueFileName(std::nullopt);
+            rig_.ui->QueueFileName(std::nullopt);
             QTest::mouseDClick(dialog->PathEdit(), Qt::LeftButton);
-            QCOMPARE(ui_->FileDialogs().size(), std::size_t(2));
+            QCOMPARE(rig_.ui->FileDialogs().size(), std::size_t(2));
             QCOMPARE(dialog->NameEdit()->text(), QStringLiteral("Other"));
             dialog->MethodButton(NewProjectMethod::ExistingSource)->click();
-            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(work_));
+            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(rig_.work));
             QVERIFY(dialog->NameEdit()->text().isEmpty());
 
             // Changing the equipment empties the processor choice.
@@ -408,36 +322,36 @@ private slots:
 
             // Space elsewhere presses OK; the failed OK holds the close box back, Esc still cancels.
             QTest::keyClick(dialog->PathEdit(), Qt::Key_Space);
-            QCOMPARE(ui_->Messages().back().text, std::string("Name must be specified!"));
+            QCOMPARE(rig_.ui->Messages().back().text, std::string("Name must be specified!"));
             dialog->close();
             QVERIFY(dialog->isVisible());
             QTest::keyClick(dialog->PathEdit(), Qt::Key_Escape);
             QVERIFY(!dialog->isVisible());
             checked = true;
         });
-        Item("MenuProjectNew")->trigger();
+        rig_.Item("MenuProjectNew")->trigger();
         QVERIFY(checked);
-        QVERIFY(!window_->findChild<TWinPrjNew*>()->Confirmed());
-        QCOMPARE(window_->windowTitle(), Caption(work_, "Blink"));
+        QVERIFY(!rig_.window->findChild<TWinPrjNew*>()->Confirmed());
+        QCOMPARE(rig_.window->windowTitle(), Caption(rig_.work, "Blink"));
 
         // "Quit ZEPA" ends as Exit does: the open project is saved.
-        WhenModal<TWinPrjNew>([](TWinPrjNew* dialog) { Click(dialog, "btnQuit"); });
-        ui_->QueueAnswer(MsgAnswer::Yes);
-        Item("MenuProjectNew")->trigger();
-        QVERIFY(!window_->isVisible());
-        QCOMPARE(History0(), work_ + "Blink");
-        QVERIFY(ReadFile(work_ + "Blink.ZPP").find("Project=" + work_ + "Blink.ZPP") != std::string::npos);
+        WhenModalAppears<TWinPrjNew>([](TWinPrjNew* dialog) { Click(dialog, "btnQuit"); });
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);
+        rig_.Item("MenuProjectNew")->trigger();
+        QVERIFY(!rig_.window->isVisible());
+        QCOMPARE(History0(), rig_.work + "Blink");
+        QVERIFY(ReadFile(rig_.work + "Blink.ZPP").find("Project=" + rig_.work + "Blink.ZPP") != std::string::npos);
     }
 
     void EditChangesEquipmentAndProcessorAndReloads()
     {
         MakeWorkProject("Blink");
         StartUp({"Blink"});
-        QCOMPARE(window_->StatusPanel(0)->text(), QStringLiteral("PIC16F84A"));
+        QCOMPARE(rig_.window->StatusPanel(0)->text(), QStringLiteral("PIC16F84A"));
         bool edited = false;
-        WhenModal<TWinPrjEdit>([this, &edited](TWinPrjEdit* dialog) {
+        WhenModalAppears<TWinPrjEdit>([this, &edited](TWinPrjEdit* dialog) {
             QCOMPARE(dialog->NameLabel()->text(), QStringLiteral("Blink"));
-            QCOMPARE(dialog->PathLabel()->text(), QString::fromStdString(work_));
+            QCOMPARE(dialog->PathLabel()->text(), QString::fromStdString(rig_.work));
             QCOMPARE(dialog->TypeLabel()->text(), QStringLiteral("ASM"));
             QCOMPARE(dialog->EquipmentLabel()->text(), QStringLiteral("DEMO mode (no hardware access)"));
             QCOMPARE(dialog->PartLabel()->text(), QStringLiteral("PIC16F84A"));
@@ -450,46 +364,46 @@ private slots:
             emit dialog->EquipmentCombo()->activated(2);
             QCOMPARE(dialog->PartCombo()->currentText(), QStringLiteral("PIC16F84A"));
             dialog->PartCombo()->setCurrentIndex(dialog->PartCombo()->findText(QStringLiteral("PIC16F628")));
-            ui_->QueueAnswer(MsgAnswer::Yes);
+            rig_.ui->QueueAnswer(MsgAnswer::Yes);
             QTest::keyClick(dialog->EquipmentCombo(), Qt::Key_Space);  // Space presses OK
             edited = true;
         });
-        Item("MenuProjectEdit")->trigger();
+        rig_.Item("MenuProjectEdit")->trigger();
         QVERIFY(edited);
 
-        QVERIFY(ConsoleHas("Restarting with new project parameters..."));
-        QVERIFY(ConsoleHas("Device type        : PIC16F628"));
-        QCOMPARE(session_->Project().Equipment, EquipmentKind::VxBeta);
-        QCOMPARE(session_->Processor().index, 19);
-        QCOMPARE(window_->StatusPanel(0)->text(), QStringLiteral("PIC16F628"));
-        QCOMPARE(window_->EquipmentLabel()->text(), QStringLiteral("VX Beta"));
-        QVERIFY(session_->Hw().HardwareEnabled());
+        QVERIFY(rig_.ConsoleHas("Restarting with new project parameters..."));
+        QVERIFY(rig_.ConsoleHas("Device type        : PIC16F628"));
+        QCOMPARE(rig_.session->Project().Equipment, EquipmentKind::VxBeta);
+        QCOMPARE(rig_.session->Processor().index, 19);
+        QCOMPARE(rig_.window->StatusPanel(0)->text(), QStringLiteral("PIC16F628"));
+        QCOMPARE(rig_.window->EquipmentLabel()->text(), QStringLiteral("VX Beta"));
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
         ProjectSettings saved;
-        QCOMPARE(ReadProjectFile(saved, work_ + "Blink"), ProjectFileResult::Read);
+        QCOMPARE(ReadProjectFile(saved, rig_.work + "Blink"), ProjectFileResult::Read);
         QCOMPARE(saved.Equipment, EquipmentKind::VxBeta);
         QCOMPARE(int(saved.ProcType), 19);
         // The program was built anew for the new processor.
-        QVERIFY(ReadFile(work_ + "Blink.LST").find("16F628") != std::string::npos);
+        QVERIFY(ReadFile(rig_.work + "Blink.LST").find("16F628") != std::string::npos);
     }
 
     void DeleteFromTheMenu()
     {
         MakeWorkProject("Blink");
-        WriteFile(work_ + "Gone.ZPP", exampleFile_);
-        WriteFile(work_ + "Gone.ZLE", "layout");
-        WriteFile(work_ + "Gone.HEX", ":00000001FF\r\n");
+        WriteFile(rig_.work + "Gone.ZPP", exampleFile_);
+        WriteFile(rig_.work + "Gone.ZLE", "layout");
+        WriteFile(rig_.work + "Gone.HEX", ":00000001FF\r\n");
         StartUp({"Blink"});
-        ui_->QueueAnswer(MsgAnswer::Yes);
-        ui_->QueueFileName(work_ + "Gone.ZPP");
-        ui_->QueueAnswer(MsgAnswer::Yes);
-        Item("MenuProjectDelete")->trigger();
-        QCOMPARE(ui_->UnusedAnswers(), std::size_t(0));
-        QVERIFY(!std::filesystem::exists(work_ + "Gone.ZPP"));
-        QVERIFY(!std::filesystem::exists(work_ + "Gone.HEX"));
-        QCOMPARE(ReadFile(work_ + "Gone.~ZP"), exampleFile_);
-        QCOMPARE(ReadFile(work_ + "Gone.~ZL"), std::string("layout"));
-        QVERIFY(ConsoleHas("Project deleted."));
-        QCOMPARE(window_->windowTitle(), Caption(work_, "Blink"));
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);
+        rig_.ui->QueueFileName(rig_.work + "Gone.ZPP");
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);
+        rig_.Item("MenuProjectDelete")->trigger();
+        QCOMPARE(rig_.ui->UnusedAnswers(), std::size_t(0));
+        QVERIFY(!std::filesystem::exists(rig_.work + "Gone.ZPP"));
+        QVERIFY(!std::filesystem::exists(rig_.work + "Gone.HEX"));
+        QCOMPARE(ReadFile(rig_.work + "Gone.~ZP"), exampleFile_);
+        QCOMPARE(ReadFile(rig_.work + "Gone.~ZL"), std::string("layout"));
+        QVERIFY(rig_.ConsoleHas("Project deleted."));
+        QCOMPARE(rig_.window->windowTitle(), Caption(rig_.work, "Blink"));
     }
 };
 
