@@ -6,51 +6,26 @@
 // "repaint" variant adds the drawing that follows the tick.
 
 #include "core/hw/HwCtrl.h"
-#include "core/platform/Process.h"
-#include "core/platform/ScriptedUi.h"
-#include "core/session/Session.h"
-#include "core/session/StartUp.h"
 #include "gui/ColorTagList.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
-#include "gui/TMain.h"
-#include "gui/ZepaEngine.h"
+#include "support/ZepaRig.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace zepa;
 using namespace zepa::gui;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-void SetKey(std::string& ini, const std::string& key, const std::string& value)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    const std::size_t end = ini.find('\n', at + 1);
-    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
-}
+using namespace zepa::gui::test;
 
 // A PIC16F877 program filling all 8192 words, every instruction with its own source line.
 std::string FullProgram()
@@ -69,71 +44,39 @@ std::string FullProgram()
     return text + "        END\n";
 }
 
-// zepa on a project of a temporary work directory, wired as the program wires it.
+// zepa on a project of a temporary work directory, wired as the program wires it (the installation
+// and start-up the window tests use).
 class Zepa {
 public:
-    // `demo`: the /DEMO parameter; `edit` changes the example's project file, `source` replaces its
-    // source (empty: the example's own).
+    // `demo`: the /DEMO parameter; `procType` replaces the example's processor, `source` its source
+    // (empty: the example's own).
     Zepa(bool demo, const std::string& procType, const std::string& source)
     {
-        std::random_device random;
-        root_ = (std::filesystem::temp_directory_path() / ("zepa_bench_gui_" + std::to_string(random()))).string() + "/";
-        const std::string app = root_ + "app/", work = root_ + "work/";
-        std::filesystem::create_directories(app);
-        std::filesystem::create_directory_symlink(std::string(ZEPA_APP_DIR) + "Hardware", app + "Hardware");
-        WriteFile(app + "ZEPA.INI", ReadFile(std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
-        WriteFile(app + "Info/Help/Index.htm", "<html></html>");
-        const std::string examples = std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/";
-        std::string project = ReadFile(examples + "Example.ZPP");
-        SetKey(project, "ShowHeaderInfo", "0");
-        SetKey(project, "ProcType", procType);
-        WriteFile(work + "Example.ZPP", project);
-        WriteFile(work + "Example.ASM", source.empty() ? ReadFile(examples + "Example.ASM") : source);
-        const std::string command = "cd '" + work + "' && gpasm -q Example.ASM > gpasm.log 2>&1";
-        ok_ = std::system(command.c_str()) == 0;
-
-        session_ = std::make_unique<Session>(ui_, clock_, app, work, 1280);
-        LoadGlobalOptionsAtStart(*session_);
-        CheckHelpFile(*session_);
-        window_ = std::make_unique<TMain>(*session_, ui_);
-        engine_ = std::make_unique<ZepaEngine>(*session_, *window_, process_);
+        const auto setProcessor = [&procType](std::string& project) { ReplaceKey(project, "ProcType", procType); };
         std::vector<std::string> parameters = {"Example"};
         if (demo)
             parameters.push_back("/DEMO");
-        ok_ = ok_ && SelectStartProject(*session_, parameters) == StartupResult::Continue;
-        window_->resize(1000, 720);
-        window_->show();
-        ok_ = ok_ && window_->StartProject();
+        ok_ = rig_.Init("zepa_bench_gui") && rig_.MakeAppDir() &&
+              rig_.MakeProject("Example", source.empty() ? ExampleSource() : source, setProcessor) &&
+              rig_.Launch(parameters);
+        if (!ok_)
+            return;
+        rig_.window->resize(1000, 720);
+        ok_ = rig_.window->StartProject();
         // The poll is driven by the benchmark, not by the timer.
-        window_->PausePoll();
-        for (TMDIWindow* w : window_->DebugWindows())
+        rig_.window->PausePoll();
+        for (TMDIWindow* w : rig_.window->DebugWindows())
             w->Zobrazit();
         QApplication::processEvents();
     }
 
-    ~Zepa()
-    {
-        engine_.reset();
-        window_.reset();
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
-
     bool Ok() const { return ok_; }
-    Session& GetSession() { return *session_; }
-    TMain& Window() { return *window_; }
-    FakeClock& GetClock() { return clock_; }
+    Session& GetSession() { return *rig_.session; }
+    TMain& Window() { return *rig_.window; }
+    FakeClock& GetClock() { return *rig_.clock; }
 
 private:
-    std::string root_;
-    ScriptedUi ui_;
-    FakeClock clock_{5000};
-    PosixProcess process_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<TMain> window_;
-    std::unique_ptr<ZepaEngine> engine_;
+    ZepaRig rig_;
     bool ok_ = false;
 };
 

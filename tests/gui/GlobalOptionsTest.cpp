@@ -4,20 +4,15 @@
 // colours reach the source code, program memory and console windows.
 
 #include "core/hw/HwCtrl.h"
-#include "core/platform/Process.h"
-#include "core/platform/ScriptedUi.h"
-#include "core/session/Session.h"
 #include "core/session/SessionEquipment.h"
-#include "core/session/StartUp.h"
 #include "gui/ColorTagList.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
-#include "gui/TMain.h"
 #include "gui/TWinOptDisplay.h"
 #include "gui/TWinOptGlob.h"
-#include "gui/ZepaEngine.h"
 #include "sim/vx/SimulatedParallelPorts.h"
+#include "support/ZepaRig.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,15 +27,14 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace zepa::gui {
+
+using namespace test;
 
 namespace {
 
@@ -48,49 +42,12 @@ constexpr const char* kBaseError =
     "ERROR: Invalid input!\rAllowed range: 100h ... FFFCh (number must be dividable by 4)";
 constexpr const char* kSerialError = "ERROR: Invalid input!\rAllowed range: 0000 ... 9999\r(Use last 4 digits only).";
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The file's text with its line ends as "\n", whichever it was written with.
 std::string ReadLines(const std::string& path)
 {
     std::string text = ReadFile(path);
     std::erase(text, '\r');
     return text;
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-void ReplaceKey(std::string& ini, const std::string& key, const std::string& value)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    QVERIFY2(at != std::string::npos, key.c_str());
-    const std::size_t end = ini.find('\n', at + 1);
-    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
-}
-
-// Acts on the modal dialog of type T as soon as it is open; set up before the dialog opens.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(dialog);
-    });
-    poll->start();
 }
 
 QColor Base(const QWidget* widget) { return widget->palette().color(QPalette::Base); }
@@ -102,50 +59,19 @@ class GlobalOptionsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::string root_, app_, work_, iniAtStart_;
-    std::unique_ptr<ScriptedUi> ui_;
-    std::unique_ptr<FakeClock> clock_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<TMain> window_;
-    PosixProcess process_;
-    std::unique_ptr<ZepaEngine> engine_;
+    ZepaRig rig_;
+    std::string iniAtStart_;
 
-    // The example project on the simulated VX Beta (LPT2 in the shipped settings), assembled.
-    void MakeProject()
-    {
-        const std::string examples = std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/";
-        std::string project = ReadFile(examples + "Example.ZPP");
-        ReplaceKey(project, "ShowHeaderInfo", "0");
-        WriteFile(work_ + "Example.ZPP", project);
-        WriteFile(work_ + "Example.ASM", ReadFile(examples + "Example.ASM"));
-        const std::string command = "cd '" + work_ + "' && gpasm -q Example.ASM > gpasm.log 2>&1";
-        QCOMPARE(std::system(command.c_str()), 0);
-    }
-
+    // zepa on the example, debugging on the simulated VX Beta (LPT2 in the shipped settings).
     void Start()
     {
-        session_ = std::make_unique<Session>(*ui_, *clock_, app_, work_, 1280);
-        LoadGlobalOptionsAtStart(*session_);
-        CheckHelpFile(*session_);
-        window_ = std::make_unique<TMain>(*session_, *ui_);
-        engine_ = std::make_unique<ZepaEngine>(*session_, *window_, process_);
-        QCOMPARE(SelectStartProject(*session_, {"Example"}), StartupResult::Continue);
-        window_->show();
-        QVERIFY(window_->StartProject());
-        QCOMPARE(session_->Project().Equipment, EquipmentKind::VxBeta);
-        QVERIFY(session_->Hw().HardwareEnabled());
+        QVERIFY(rig_.Start());
+        QCOMPARE(rig_.session->Project().Equipment, EquipmentKind::VxBeta);
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
         iniAtStart_ = ReadFile(Ini());
     }
 
-    void Stop()
-    {
-        engine_.reset();
-        window_.reset();
-        session_.reset();
-    }
-
-    std::string Ini() const { return app_ + "ZEPA.INI"; }
-    QAction* Item(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
+    std::string Ini() const { return rig_.app + "ZEPA.INI"; }
     static void Click(QWidget* dialog, const char* name)
     {
         auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -156,7 +82,7 @@ private:
     // Console lines from `first` on.
     std::vector<std::string> ConsoleFrom(std::size_t first) const
     {
-        const auto& lines = session_->Console().Lines();
+        const auto& lines = rig_.session->Console().Lines();
         return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
     }
     static bool Contains(const std::vector<std::string>& lines, const std::string& line)
@@ -167,13 +93,13 @@ private:
     // Opens Options -> Global and lets `act` work the dialog; returns the console lines it added.
     std::vector<std::string> RunGlobal(const std::function<void(TWinOptGlob*)>& act)
     {
-        const std::size_t before = session_->Console().Lines().size();
+        const std::size_t before = rig_.session->Console().Lines().size();
         bool shown = false;
-        WhenModal<TWinOptGlob>([&shown, act](TWinOptGlob* dialog) {
+        WhenModalAppears<TWinOptGlob>([&shown, act](TWinOptGlob* dialog) {
             shown = true;
             act(dialog);
         });
-        Item("MenuOptionsGlobal")->trigger();
+        rig_.Item("MenuOptionsGlobal")->trigger();
         [&] { QVERIFY(shown); }();
         return ConsoleFrom(before);
     }
@@ -181,29 +107,12 @@ private:
 private slots:
     void init()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zepa-globopt-XXXXXX").string();
-        QVERIFY(::mkdtemp(pattern.data()) != nullptr);
-        root_ = std::filesystem::canonical(pattern).string() + "/";
-        app_ = root_ + "app/";
-        work_ = root_ + "work/";
-        std::filesystem::create_directories(app_);
-        const std::string built = ZEPA_APP_DIR;
-        std::filesystem::create_directory_symlink(built + "Asm", app_ + "Asm");
-        std::filesystem::create_directory_symlink(built + "Hardware", app_ + "Hardware");
-        WriteFile(Ini(), ReadFile(std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
-        WriteFile(app_ + "Info/Help/Index.htm", "<html></html>");
-        ui_ = std::make_unique<ScriptedUi>();
-        clock_ = std::make_unique<FakeClock>(5000);
-        MakeProject();
+        QVERIFY(rig_.Init("zepa-globopt"));
+        QVERIFY(rig_.MakeAppDir());
+        QVERIFY(rig_.MakeExample());
     }
 
-    void cleanup()
-    {
-        Stop();
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void cleanup() { rig_.Cleanup(); }
 
     void DialogShowsTheSettingsAndThePortsBases()
     {
@@ -265,8 +174,8 @@ private slots:
             dialog->OkButton()->click();
         });
         QCOMPARE(lines, (std::vector<std::string>{"Options -> Global: changing options:", "EqpPrim", "SrcEdType"}));
-        QCOMPARE(session_->Options().EqpPrim, uint8_t(6));
-        QCOMPARE(session_->Options().SrcEdType, 1);
+        QCOMPARE(rig_.session->Options().EqpPrim, uint8_t(6));
+        QCOMPARE(rig_.session->Options().SrcEdType, 1);
 
         const std::string ini = ReadLines(Ini());
         QVERIFY(ini.find("\nEqpPrim=6\n") != std::string::npos);
@@ -277,20 +186,20 @@ private slots:
         QVERIFY(kept != std::string::npos);
         const std::string after = ini.substr(kept + simulation.size());
         QVERIFY(after.empty() || after.find_first_not_of("\n") == std::string::npos || after[after.find_first_not_of("\n")] == '[');
-        QVERIFY(ui_->Messages().empty());
+        QVERIFY(rig_.ui->Messages().empty());
     }
 
     void CancelWritesNothing()
     {
         Start();
-        const GlobalOptions before = session_->Options();
+        const GlobalOptions before = rig_.session->Options();
         const auto lines = RunGlobal([](TWinOptGlob* dialog) {
             dialog->EditorBox()->setChecked(true);
             dialog->PortList(EquipmentPage::Beta)->setCurrentRow(3);
             dialog->CancelButton()->click();
         });
         QCOMPARE(lines, (std::vector<std::string>{"Options->Global: unchanged"}));
-        QCOMPARE(session_->Options(), before);
+        QCOMPARE(rig_.session->Options(), before);
         QCOMPARE(ReadFile(Ini()), iniAtStart_);
 
         // Esc is Cancel too, and a new opening starts from the stored settings again.
@@ -331,25 +240,25 @@ private slots:
             // A refused base is reported and replaced by the stored one when the edit is left...
             base->setText(QStringLiteral("37A"));
             emit base->editingFinished();
-            QCOMPARE(ui_->MessageTexts(MsgKind::Error), (std::vector<std::string>{kBaseError}));
+            QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error), (std::vector<std::string>{kBaseError}));
             QCOMPARE(base->text(), QStringLiteral("0278"));
             // ... and keeps the dialog open when it is still in the edit at OK.
             base->setText(QStringLiteral("FFFF"));
             base->setModified(true);
             dialog->OkButton()->click();
-            QCOMPARE(ui_->MessageTexts(MsgKind::Error).size(), std::size_t(2));
+            QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error).size(), std::size_t(2));
             QVERIFY(dialog->isVisible());
             QCOMPARE(base->text(), QStringLiteral("0278"));
 
             // A serial number out of range, the same.
             dialog->SerialEdit()->setText(QStringLiteral("10000"));
             emit dialog->SerialEdit()->editingFinished();
-            QCOMPARE(ui_->MessageTexts(MsgKind::Error).back(), std::string(kSerialError));
+            QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error).back(), std::string(kSerialError));
             QCOMPARE(dialog->SerialEdit()->text(), QStringLiteral("0000"));
             dialog->ConnectorList(EquipmentPage::Beta)->setCurrentRow(1);  // the training board
             dialog->OkButton()->click();
         });
-        QVERIFY(!window_->findChild<TWinOptGlob*>()->isVisible());
+        QVERIFY(!rig_.window->findChild<TWinOptGlob*>()->isVisible());
 
         QCOMPARE(lines.at(0), std::string("Options -> Global: changing options:"));
         QCOMPARE(lines.at(1), std::string("BetaModeLPT"));
@@ -357,9 +266,9 @@ private slots:
         QVERIFY(Contains(lines, "System initialization."));
         QVERIFY(Contains(lines, "Port selection     : LPTx, LPT base address: 0x0278"));
         QVERIFY(Contains(lines, "LPT Access: OK"));
-        QVERIFY(session_->Hw().HardwareEnabled());
-        QCOMPARE(session_->Hw().PortSelection(), 5);
-        QVERIFY(session_->Equipment().SimulatedPorts().Beta().Kit().InUse());
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
+        QCOMPARE(rig_.session->Hw().PortSelection(), 5);
+        QVERIFY(rig_.session->Equipment().SimulatedPorts().Beta().Kit().InUse());
         QVERIFY(ReadLines(Ini()).find("\nBetaModeLPT=0x00000005\n") != std::string::npos);
     }
 
@@ -374,8 +283,8 @@ private slots:
             dialog->OkButton()->click();
         });
         QCOMPARE(lines, (std::vector<std::string>{"Options -> Global: changing options:", "AlphaModeLPT", "VxUsb"}));
-        QVERIFY(session_->Hw().HardwareEnabled());
-        QVERIFY(!session_->Equipment().SimulatedPorts().Beta().Kit().InUse());
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
+        QVERIFY(!rig_.session->Equipment().SimulatedPorts().Beta().Kit().InUse());
         const std::string ini = ReadLines(Ini());
         QVERIFY(ini.find("\nAlphaModeLPT=0x00000003\n") != std::string::npos);
         QVERIFY(ini.find("\nVxUsbPrgKitUse=0x00000001\n") != std::string::npos);
@@ -390,7 +299,7 @@ private slots:
         const QColor programBackground(0x11, 0x22, 0x33);
         const QColor consoleText(0xFF, 0xFF, 0x00);
         bool shown = false;
-        WhenModal<TWinOptDisplay>([&](TWinOptDisplay* dialog) {
+        WhenModalAppears<TWinOptDisplay>([&](TWinOptDisplay* dialog) {
             shown = true;
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Options -> Display"));
             QCOMPARE(dialog->Sample(DisplayWindow::SourceCode)->text(), QStringLiteral("FixedSys, 9 pt"));
@@ -401,7 +310,7 @@ private slots:
             QVERIFY(!dialog->ColorButton(DisplayWindow::ProgramMemory)->isEnabled());
             QVERIFY(dialog->ColorButton(DisplayWindow::Console)->isEnabled());
 
-            WhenModal<QFontDialog>([&](QFontDialog* fonts) {
+            WhenModalAppears<QFontDialog>([&](QFontDialog* fonts) {
                 fonts->setCurrentFont(chosen);
                 fonts->accept();
             });
@@ -411,7 +320,7 @@ private slots:
 
             // A colour chosen and put back to the default, then chosen again.
             const auto pick = [](const QColor& color) {
-                WhenModal<QColorDialog>([color](QColorDialog* colors) {
+                WhenModalAppears<QColorDialog>([color](QColorDialog* colors) {
                     colors->setCurrentColor(color);
                     colors->accept();
                 });
@@ -429,43 +338,43 @@ private slots:
             dialog->ColorButton(DisplayWindow::Console)->click();
             QCOMPARE(dialog->Sample(DisplayWindow::Console)->palette().color(QPalette::WindowText), consoleText);
             // Windows are unchanged until OK.
-            QCOMPARE(Base(window_->ProgMem()->List()), QColor(0xC0, 0xDC, 0xC0));
+            QCOMPARE(Base(rig_.window->ProgMem()->List()), QColor(0xC0, 0xDC, 0xC0));
             QTest::keyClick(dialog, Qt::Key_Return);  // Enter is OK
         });
-        Item("MenuOptionsDisplay")->trigger();
+        rig_.Item("MenuOptionsDisplay")->trigger();
         QVERIFY(shown);
 
         const auto check = [&] {
-            const QFont source = window_->SrcCode()->List()->font();
+            const QFont source = rig_.window->SrcCode()->List()->font();
             QCOMPARE(source.family(), chosen.family());
             QCOMPARE(source.pointSize(), 13);
             QVERIFY(source.bold());
-            QCOMPARE(Base(window_->SrcCode()->List()), QColor(0xA6, 0xCA, 0xF0));
-            QCOMPARE(Base(window_->ProgMem()->List()), programBackground);
-            QCOMPARE(TextColor(window_->ProgMem()->List()), QColor(Qt::black));
-            auto* console = qobject_cast<QPlainTextEdit*>(window_->Console()->widget());
+            QCOMPARE(Base(rig_.window->SrcCode()->List()), QColor(0xA6, 0xCA, 0xF0));
+            QCOMPARE(Base(rig_.window->ProgMem()->List()), programBackground);
+            QCOMPARE(TextColor(rig_.window->ProgMem()->List()), QColor(Qt::black));
+            auto* console = qobject_cast<QPlainTextEdit*>(rig_.window->Console()->widget());
             QVERIFY(console);
             QCOMPARE(TextColor(console), consoleText);
             QCOMPARE(Base(console), QColor(0x00, 0x40, 0x40));
         };
         check();
-        QVERIFY(ui_->Messages().empty());
+        QVERIFY(rig_.ui->Messages().empty());
 
         // Kept for the next run, in a file of its own: ZEPA.INI is not touched.
-        const std::string stored = ReadFile(app_ + "ZEPADISP.INI");
+        const std::string stored = ReadFile(rig_.app + "ZEPADISP.INI");
         QVERIFY(stored.find("\r\nSrceFontSize=13\r\n") != std::string::npos);
         QVERIFY(stored.find("\r\nSrceFontStyle=1\r\n") != std::string::npos);
         QVERIFY(stored.find("\r\nProgBgColor=0x00332211\r\n") != std::string::npos);
         QVERIFY(stored.find("\r\nConsColor=0x0000FFFF\r\n") != std::string::npos);
         QCOMPARE(ReadFile(Ini()), iniAtStart_);
-        Stop();
+        rig_.Stop();
         Start();
         check();
 
         // Cancel and Esc change nothing.
         for (bool escape : {false, true}) {
             bool cancelled = false;
-            WhenModal<TWinOptDisplay>([&](TWinOptDisplay* dialog) {
+            WhenModalAppears<TWinOptDisplay>([&](TWinOptDisplay* dialog) {
                 cancelled = true;
                 QCOMPARE(dialog->Sample(DisplayWindow::ProgramMemory)->palette().color(QPalette::Window),
                          programBackground);
@@ -475,10 +384,10 @@ private slots:
                 else
                     dialog->CancelButton()->click();
             });
-            Item("MenuOptionsDisplay")->trigger();
+            rig_.Item("MenuOptionsDisplay")->trigger();
             QVERIFY(cancelled);
             check();
-            QCOMPARE(ReadFile(app_ + "ZEPADISP.INI"), stored);
+            QCOMPARE(ReadFile(rig_.app + "ZEPADISP.INI"), stored);
         }
     }
 };

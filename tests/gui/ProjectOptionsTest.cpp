@@ -3,17 +3,12 @@
 // and OK changes it (the file follows with the next save), and that the next build runs what was set,
 // the assembler's switches as well as a language tool with its control file.
 
-#include "core/platform/Process.h"
-#include "core/platform/ScriptedUi.h"
-#include "core/session/Session.h"
-#include "core/session/StartUp.h"
 #include "gui/ColorTagList.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
-#include "gui/TMain.h"
 #include "gui/TWinPrjBuildOpt.h"
 #include "gui/TWinPrjEnvi.h"
-#include "gui/ZepaEngine.h"
+#include "support/ZepaRig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,56 +22,19 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace zepa::gui {
 
+using namespace test;
+
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-void ReplaceKey(std::string& ini, const std::string& key, const std::string& value)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    QVERIFY2(at != std::string::npos, key.c_str());
-    const std::size_t end = ini.find('\n', at + 1);
-    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
-}
-
-// Runs `act` on the modal dialog of type Dialog once it is open. A dialog still open afterwards (a failed
-// check) is closed, so the test ends instead of waiting.
-template <typename Dialog>
-void WhenOpen(const std::function<void(Dialog*)>& act, bool* seen)
-{
-    QTimer::singleShot(0, [act, seen] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-        *seen = true;
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 template <typename Widget>
 Widget* Child(QWidget* dialog, const char* name)
@@ -107,50 +65,22 @@ class ProjectOptionsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::string root_, app_, work_;
-    std::unique_ptr<ScriptedUi> ui_;
-    std::unique_ptr<FakeClock> clock_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<TMain> window_;
-    PosixProcess process_;
-    std::unique_ptr<ZepaEngine> engine_;
+    ZepaRig rig_;
 
-    // The example project, assembled, in the work directory; `edit` changes its project file.
-    void MakeProject(const std::function<void(std::string&)>& edit = nullptr)
-    {
-        const std::string examples = std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/";
-        std::string project = ReadFile(examples + "Example.ZPP");
-        if (edit)
-            edit(project);
-        WriteFile(work_ + "Example.ZPP", project);
-        WriteFile(work_ + "Example.ASM", ReadFile(examples + "Example.ASM"));
-        const std::string command = "cd '" + work_ + "' && gpasm -q Example.ASM > gpasm.log 2>&1";
-        QCOMPARE(std::system(command.c_str()), 0);
-    }
-
+    // The example in DEMO with its program memory and source windows in front; the messages of
+    // starting in DEMO are forgotten.
     void Start()
     {
-        session_ = std::make_unique<Session>(*ui_, *clock_, app_, work_, 1280);
-        LoadGlobalOptionsAtStart(*session_);
-        window_ = std::make_unique<TMain>(*session_, *ui_);
-        engine_ = std::make_unique<ZepaEngine>(*session_, *window_, process_);
-        QCOMPARE(SelectStartProject(*session_, {"Example", "/DEMO"}), StartupResult::Continue);
-        window_->show();
-        QVERIFY(window_->StartProject());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        window_->ProgMem()->Zobrazit();
-        window_->SrcCode()->Zobrazit();
-        window_->UpdateAll();
-        ui_->ClearRecords();  // the messages of starting in DEMO
+        QVERIFY(rig_.StartExample(/*demo*/ true));
+        rig_.window->SrcCode()->Zobrazit();
+        rig_.window->UpdateAll();
+        rig_.ui->ClearRecords();
     }
-
-    QAction* Item(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
 
     ProjectSettings SavedProject() const
     {
         ProjectSettings saved;
-        if (ReadProjectFile(saved, work_ + "Example") != ProjectFileResult::Read)
+        if (ReadProjectFile(saved, rig_.work + "Example") != ProjectFileResult::Read)
             qWarning("project file not readable");
         return saved;
     }
@@ -158,90 +88,71 @@ private:
     // The line the console shows after `caption`, empty when there is none.
     std::string ConsoleLineAfter(const std::string& caption) const
     {
-        const auto& lines = session_->Console().Lines();
+        const auto& lines = rig_.session->Console().Lines();
         const auto at = std::find(lines.begin(), lines.end(), caption);
         return at != lines.end() && at + 1 != lines.end() ? *(at + 1) : std::string();
     }
 
-    bool ConsoleHas(const std::string& line) const
-    {
-        const auto& lines = session_->Console().Lines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-
     void Build()
     {
-        session_->Console().Clear();
-        Item("MenuProjectBuild")->trigger();
-        QVERIFY(ConsoleHas("Debug info file (.COD) is OK."));
+        rig_.session->Console().Clear();
+        rig_.Item("MenuProjectBuild")->trigger();
+        QVERIFY(rig_.ConsoleHas("Debug info file (.COD) is OK."));
     }
 
     // The build options dialog, opened with Shift+F10, driven by `act`.
     bool RunBuildOptions(const std::function<void(TWinPrjBuildOpt*)>& act)
     {
         bool seen = false;
-        WhenOpen<TWinPrjBuildOpt>(
-            [this, act](TWinPrjBuildOpt* dialog) {
-                QVERIFY(!window_->TimerMain()->isActive());  // no poll while the dialog is open
+        WhenModalOpen<TWinPrjBuildOpt>(
+            [this, act, &seen](TWinPrjBuildOpt* dialog) {
+                seen = true;
+                QVERIFY(!rig_.window->TimerMain()->isActive());  // no poll while the dialog is open
                 act(dialog);
             },
-            &seen);
-        Item("MenuProjectBuildOptions")->trigger();
+            this);
+        rig_.Item("MenuProjectBuildOptions")->trigger();
         return seen && !QTest::currentTestFailed();
     }
 
     bool RunEnvironment(const std::function<void(TWinPrjEnvi*)>& act)
     {
         bool seen = false;
-        WhenOpen<TWinPrjEnvi>(
-            [this, act](TWinPrjEnvi* dialog) {
-                QVERIFY(!window_->TimerMain()->isActive());
+        WhenModalOpen<TWinPrjEnvi>(
+            [this, act, &seen](TWinPrjEnvi* dialog) {
+                seen = true;
+                QVERIFY(!rig_.window->TimerMain()->isActive());
                 act(dialog);
             },
-            &seen);
-        Item("MenuProjectEnvironment")->trigger();
+            this);
+        rig_.Item("MenuProjectEnvironment")->trigger();
         return seen && !QTest::currentTestFailed();
     }
 
     bool SourceHasGutter() const
     {
-        const auto& lines = window_->SrcCode()->List()->Lines();
+        const auto& lines = rig_.window->SrcCode()->List()->Lines();
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& line) { return line.find('\xA9') != std::string::npos; });
     }
 
 private slots:
+    // The application directory: the build's assembler, the shipped settings.
     void init()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zepa-prjopts-XXXXXX").string();
-        QVERIFY(::mkdtemp(pattern.data()) != nullptr);
-        root_ = std::filesystem::canonical(pattern).string() + "/";
-        app_ = root_ + "app/";
-        work_ = root_ + "work/";
-        std::filesystem::create_directories(app_);
-        std::filesystem::create_directory_symlink(std::string(ZEPA_APP_DIR) + "Asm", app_ + "Asm");
-        WriteFile(app_ + "ZEPA.INI", ReadFile(std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
-        ui_ = std::make_unique<ScriptedUi>();
-        clock_ = std::make_unique<FakeClock>(5000);
+        QVERIFY(rig_.Init("zepa-prjopts"));
+        QVERIFY(rig_.MakeAppDir());
     }
 
-    void cleanup()
-    {
-        engine_.reset();
-        window_.reset();
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void cleanup() { rig_.Cleanup(); }
 
     void EnvironmentOptionsCancelKeepsOkStores()
     {
-        MakeProject();
+        QVERIFY(rig_.MakeExample());
         Start();
-        const ProjectSettings before = session_->Project();
-        const std::string fileBefore = ReadFile(work_ + "Example.ZPP");
-        QVERIFY(window_->ProgMem()->List()->DisplayText(0).contains(QStringLiteral("goto    start")));
+        const ProjectSettings before = rig_.session->Project();
+        const std::string fileBefore = ReadFile(rig_.work + "Example.ZPP");
+        QVERIFY(rig_.window->ProgMem()->List()->DisplayText(0).contains(QStringLiteral("goto    start")));
         QVERIFY(!SourceHasGutter());
 
         // The boxes show the flags; the start-up code is for COD projects only. Cancel stores nothing.
@@ -259,19 +170,19 @@ private slots:
             dialog->FlagBox(3)->click();
             Click(dialog, "btnCancel");
         }));
-        QCOMPARE(session_->Project(), before);
-        QVERIFY(window_->TimerMain()->isActive());
+        QCOMPARE(rig_.session->Project(), before);
+        QVERIFY(rig_.window->TimerMain()->isActive());
 
         // Esc closes as Cancel does.
         QVERIFY(RunEnvironment([](TWinPrjEnvi* dialog) {
             dialog->FlagBox(3)->click();
             QTest::keyClick(dialog->FlagBox(3), Qt::Key_Escape);
         }));
-        QCOMPARE(session_->Project(), before);
+        QCOMPARE(rig_.session->Project(), before);
 
         // Enter presses OK: source lines leave program memory, the gutter comes and the tab of the
         // instructions without source goes, at once.
-        const int tabs = window_->SrcCode()->Tabs()->count();
+        const int tabs = rig_.window->SrcCode()->Tabs()->count();
         QVERIFY(RunEnvironment([](TWinPrjEnvi* dialog) {
             dialog->FlagBox(2)->click();  // ShowSrcInPrgMem off
             dialog->FlagBox(3)->click();  // ShowSrcCodeGutter on
@@ -279,18 +190,18 @@ private slots:
             dialog->FlagBox(5)->click();  // RunBuildAuto off
             QTest::keyClick(dialog->FlagBox(5), Qt::Key_Return);
         }));
-        QVERIFY(!session_->Project().ShowSrcInPrgMem);
-        QVERIFY(session_->Project().ShowSrcCodeGutter);
-        QVERIFY(!session_->Project().RunBuildAuto);
-        QVERIFY(session_->Project().ScrnCntrSrc && session_->Project().ExecStartUpCode);
-        QVERIFY(!window_->ProgMem()->List()->DisplayText(0).contains(QStringLiteral("goto    start")));
+        QVERIFY(!rig_.session->Project().ShowSrcInPrgMem);
+        QVERIFY(rig_.session->Project().ShowSrcCodeGutter);
+        QVERIFY(!rig_.session->Project().RunBuildAuto);
+        QVERIFY(rig_.session->Project().ScrnCntrSrc && rig_.session->Project().ExecStartUpCode);
+        QVERIFY(!rig_.window->ProgMem()->List()->DisplayText(0).contains(QStringLiteral("goto    start")));
         QVERIFY(SourceHasGutter());
-        QCOMPARE(window_->SrcCode()->Tabs()->count(), tabs - 1);
-        QVERIFY(window_->TimerMain()->isActive());
+        QCOMPARE(rig_.window->SrcCode()->Tabs()->count(), tabs - 1);
+        QVERIFY(rig_.window->TimerMain()->isActive());
 
         // The project file takes the flags with the next save (here: closing ZEPA), not before.
-        QCOMPARE(ReadFile(work_ + "Example.ZPP"), fileBefore);
-        window_->close();
+        QCOMPARE(ReadFile(rig_.work + "Example.ZPP"), fileBefore);
+        rig_.window->close();
         const ProjectSettings saved = SavedProject();
         QVERIFY(!saved.ShowSrcInPrgMem);
         QVERIFY(saved.ShowSrcCodeGutter);
@@ -299,24 +210,24 @@ private slots:
 
     void EnvironmentOptionsOfACodProject()
     {
-        MakeProject([](std::string& project) {
+        QVERIFY(rig_.MakeExample([](std::string& project) {
             ReplaceKey(project, "ProjectType", "1");
             ReplaceKey(project, "ExecStartUpCode", "1");
-        });
+        }));
         Start();
         QVERIFY(RunEnvironment([](TWinPrjEnvi* dialog) {
             QVERIFY(dialog->FlagBox(8)->isEnabled());
             dialog->FlagBox(8)->click();
             Click(dialog, "btnOK");
         }));
-        QVERIFY(!session_->Project().ExecStartUpCode);
+        QVERIFY(!rig_.session->Project().ExecStartUpCode);
     }
 
     void BuildOptionsReachTheNextBuild()
     {
-        MakeProject();
+        QVERIFY(rig_.MakeExample());
         Start();
-        const ProjectSettings before = session_->Project();
+        const ProjectSettings before = rig_.session->Project();
         const std::string extra = "/DPRJOPTS_EXTRA=1";
         const std::string edited = " /AINHX32 /X- /C- /P /Q /T05 $$EXTRA$$" + extra;
 
@@ -342,12 +253,12 @@ private slots:
             Child<QSpinBox>(dialog, "spinTabSize")->setValue(5);
             Type(Child<QLineEdit>(dialog, "editExtraOptions"), QString::fromStdString(extra));
             QTest::keyClick(Child<QLineEdit>(dialog, "editExtraOptions"), Qt::Key_F4, Qt::ShiftModifier);
-            QVERIFY(ui_->MessageTexts(MsgKind::Information).empty());
+            QVERIFY(rig_.ui->MessageTexts(MsgKind::Information).empty());
             QTest::keyClick(Child<QLineEdit>(dialog, "editExtraOptions"), Qt::Key_F4);
-            QCOMPARE(ui_->MessageTexts(MsgKind::Information), std::vector<std::string>{edited});
+            QCOMPARE(rig_.ui->MessageTexts(MsgKind::Information), std::vector<std::string>{edited});
             Click(dialog, "btnCancel");
         }));
-        QCOMPARE(session_->Project(), before);
+        QCOMPARE(rig_.session->Project(), before);
 
         QVERIFY(RunBuildOptions([&extra](TWinPrjBuildOpt* dialog) {
             Child<QRadioButton>(dialog, "rgrpHexOutput3")->click();
@@ -356,30 +267,30 @@ private slots:
             Type(Child<QLineEdit>(dialog, "editExtraOptions"), QString::fromStdString(extra));
             Click(dialog, "btnOK");
         }));
-        QCOMPARE(session_->Project().BuildOptMpAsm, edited);
-        QVERIFY(window_->TimerMain()->isActive());
+        QCOMPARE(rig_.session->Project().BuildOptMpAsm, edited);
+        QVERIFY(rig_.window->TimerMain()->isActive());
 
         // F10: the assembler gets the switches (the processor named, the marker gone) and follows them:
         // an INHX32 file with its address record, and no cross-reference file.
-        std::filesystem::remove(work_ + "Example.XRF");
+        std::filesystem::remove(rig_.work + "Example.XRF");
         Build();
         const std::string command = ConsoleLineAfter("Command Line:");
         QVERIFY2(command.find("Example.ASM  /AINHX32 /X- /C-  /Q /T05 " + extra + " /P16F84A") != std::string::npos,
                  command.c_str());
         QVERIFY(command.find("$$EXTRA$$") == std::string::npos);
-        QVERIFY(ReadFile(work_ + "Example.HEX").rfind(":020000040000FA", 0) == 0);
-        QVERIFY(!std::filesystem::exists(work_ + "Example.XRF"));
+        QVERIFY(ReadFile(rig_.work + "Example.HEX").rfind(":020000040000FA", 0) == 0);
+        QVERIFY(!std::filesystem::exists(rig_.work + "Example.XRF"));
 
         // "&Default", once confirmed, brings the project's default switches back, and the build with them.
         QVERIFY(RunBuildOptions([this](TWinPrjBuildOpt* dialog) {
             QVERIFY(Child<QRadioButton>(dialog, "rgrpHexOutput3")->isChecked());
             QCOMPARE(Child<QSpinBox>(dialog, "spinTabSize")->value(), 5);
-            ui_->QueueAnswer(MsgAnswer::No);
+            rig_.ui->QueueAnswer(MsgAnswer::No);
             Click(dialog, "btnDefault");
             QVERIFY(Child<QRadioButton>(dialog, "rgrpHexOutput3")->isChecked());
-            ui_->QueueAnswer(MsgAnswer::Yes);
+            rig_.ui->QueueAnswer(MsgAnswer::Yes);
             Click(dialog, "btnDefault");
-            QCOMPARE(ui_->MessageTexts(MsgKind::Confirmation),
+            QCOMPARE(rig_.ui->MessageTexts(MsgKind::Confirmation),
                      (std::vector<std::string>{"Are you sure?", "Are you sure?"}));
             QVERIFY(Child<QRadioButton>(dialog, "rgrpHexOutput0")->isChecked());
             QVERIFY(Child<QCheckBox>(dialog, "chkCrossRef")->isChecked());
@@ -389,17 +300,17 @@ private slots:
             QVERIFY(Child<QLineEdit>(dialog, "editExtraOptions")->text().isEmpty());
             Click(dialog, "btnOK");
         }));
-        QCOMPARE(session_->Project().BuildOptMpAsm, std::string(" /X+ /C- /P /Q"));
+        QCOMPARE(rig_.session->Project().BuildOptMpAsm, std::string(" /X+ /C- /P /Q"));
         Build();
-        QVERIFY(ReadFile(work_ + "Example.HEX").rfind(":02000004", 0) != 0);
-        QVERIFY(std::filesystem::exists(work_ + "Example.XRF"));
+        QVERIFY(ReadFile(rig_.work + "Example.HEX").rfind(":02000004", 0) != 0);
+        QVERIFY(std::filesystem::exists(rig_.work + "Example.XRF"));
     }
 
     void LanguageToolLinesAreWhatTheBuildRuns()
     {
-        MakeProject([](std::string& project) { ReplaceKey(project, "ProjectType", "1"); });
+        QVERIFY(rig_.MakeExample([](std::string& project) { ReplaceKey(project, "ProjectType", "1"); }));
         Start();
-        const ProjectSettings before = session_->Project();
+        const ProjectSettings before = rig_.session->Project();
         // The control file is a shell script; the shell gets it without the CR of each line end.
         const QString executable = QStringLiteral("/bin/sh");
         const QString commandLine = QStringLiteral("-c \"tr -d '\\r' < build.ctl | sh\"");
@@ -430,12 +341,12 @@ private slots:
             QCOMPARE(suite->count(), 4);
             QCOMPARE(suite->itemText(0), QStringLiteral("- - -  user settings  - - -"));
             Click(dialog, "btnSetDefaults");
-            QCOMPARE(ui_->MessageTexts(MsgKind::Information),
+            QCOMPARE(rig_.ui->MessageTexts(MsgKind::Information),
                      std::vector<std::string>{"Please, enter parameters manually!"});
             suite->setCurrentIndex(3);
             Click(dialog, "btnSetDefaults");
             QCOMPARE(Child<QLineEdit>(dialog, "editExecutable")->text(),
-                     QString::fromStdString(work_ + "Example_build.BAT"));
+                     QString::fromStdString(rig_.work + "Example_build.BAT"));
             QCOMPARE(Child<QLineEdit>(dialog, "editCtrlFile")->text(), Child<QLineEdit>(dialog, "editExecutable")->text());
             const QStringList batch = dialog->ControlFileMemo()->toPlainText().split(QLatin1Char('\n'));
             QCOMPARE(batch.size(), 9);
@@ -443,15 +354,15 @@ private slots:
             QCOMPARE(batch[5], QStringLiteral("MPASMWIN /o /p16F84A /q Example.ASM"));
             Click(dialog, "btnCancel");
         }));
-        QCOMPARE(session_->Project(), before);
+        QCOMPARE(rig_.session->Project(), before);
 
         // The browse button offers the executables; the chosen file goes into the field.
         QVERIFY(RunBuildOptions([&, this](TWinPrjBuildOpt* dialog) {
             Child<QCheckBox>(dialog, "chkLngToolUse")->click();
             Child<QCheckBox>(dialog, "chkCtrlFileUse")->click();
-            ui_->QueueFileName(executable.toStdString());
+            rig_.ui->QueueFileName(executable.toStdString());
             Click(dialog, "btnBrowseExecutable");
-            QCOMPARE(ui_->FileDialogs().back().filter,
+            QCOMPARE(rig_.ui->FileDialogs().back().filter,
                      std::string("Executable (*.EXE *.exe);;Batch File (*.BAT *.bat);;Any file (*)"));
             QCOMPARE(Child<QLineEdit>(dialog, "editExecutable")->text(), executable);
             Type(Child<QLineEdit>(dialog, "editCmdLine"), commandLine);
@@ -459,7 +370,7 @@ private slots:
             dialog->ControlFileMemo()->setPlainText(lines.join(QLatin1Char('\n')));
             Click(dialog, "btnOK");
         }));
-        const ProjectSettings& project = session_->Project();
+        const ProjectSettings& project = rig_.session->Project();
         QVERIFY(project.BldLngToolUse && project.BldLngCtrlFileUse);
         QCOMPARE(project.BldLngExecutable, executable.toStdString());
         QCOMPARE(project.BldLngCmdLine, commandLine.toStdString());
@@ -467,16 +378,16 @@ private slots:
 
         // F10 writes the lines into the control file and runs the tool, which makes the debug file
         // (gpasm names it in lower case).
-        std::filesystem::remove(work_ + "Example.cod");
-        QVERIFY(!std::filesystem::exists(work_ + "Example.COD"));
+        std::filesystem::remove(rig_.work + "Example.cod");
+        QVERIFY(!std::filesystem::exists(rig_.work + "Example.COD"));
         Build();
-        QVERIFY(ConsoleHas("Starting External Language Tool..."));
-        QVERIFY(ConsoleHas("Creating external language tool control file..."));
-        QCOMPARE(ReadFile(work_ + "build.ctl"),
+        QVERIFY(rig_.ConsoleHas("Starting External Language Tool..."));
+        QVERIFY(rig_.ConsoleHas("Creating external language tool control file..."));
+        QCOMPARE(ReadFile(rig_.work + "build.ctl"),
                  std::string("echo made by the control file > tool.log\r\n\r\ngpasm -q Example.ASM >> tool.log\r\n"));
-        QCOMPARE(ReadFile(work_ + "tool.log"), std::string("made by the control file\n"));
-        QVERIFY(std::filesystem::exists(work_ + "Example.cod"));
-        QVERIFY(ui_->MessageTexts(MsgKind::Error).empty());
+        QCOMPARE(ReadFile(rig_.work + "tool.log"), std::string("made by the control file\n"));
+        QVERIFY(std::filesystem::exists(rig_.work + "Example.cod"));
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Error).empty());
 
         // Reopened, the dialog shows what was stored.
         QVERIFY(RunBuildOptions([&](TWinPrjBuildOpt* dialog) {
@@ -488,7 +399,7 @@ private slots:
 
     void ControlFileMemoHoldsAtMostSixtyFourLines()
     {
-        MakeProject();
+        QVERIFY(rig_.MakeExample());
         Start();
         QVERIFY(RunBuildOptions([](TWinPrjBuildOpt* dialog) {
             QStringList many;
@@ -499,8 +410,8 @@ private slots:
             QVERIFY(dialog->ControlFileMemo()->toPlainText().endsWith(QStringLiteral("line 63")));
             Click(dialog, "btnOK");
         }));
-        QCOMPARE(session_->Project().BldLngLineNum, 63);
-        QCOMPARE(session_->Project().BldLngLines[63], std::string("line 63"));
+        QCOMPARE(rig_.session->Project().BldLngLineNum, 63);
+        QCOMPARE(rig_.session->Project().BldLngLines[63], std::string("line 63"));
     }
 };
 

@@ -2,16 +2,13 @@
 // program memory windows, the menus, the status bar driven by a scripted debug engine, the poll around
 // modal dialogs, and the window layout saved and restored.
 
-#include "core/platform/ScriptedUi.h"
-#include "core/session/Session.h"
-#include "core/session/StartUp.h"
 #include "core/views/DebugCommands.h"
 #include "gui/ColorTagList.h"
 #include "gui/QtUi.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
-#include "gui/TMain.h"
+#include "support/ZepaRig.h"
 
 #include <QAction>
 #include <QLabel>
@@ -22,14 +19,14 @@
 #include <QTabBar>
 #include <QtTest>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
 
 namespace zepa::gui {
+
+using namespace test;
 
 namespace {
 
@@ -68,26 +65,6 @@ public:
     int polls = 0;
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-void ReplaceKey(std::string& ini, const std::string& key, const std::string& value)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    QVERIFY2(at != std::string::npos, key.c_str());
-    const std::size_t end = ini.find('\n', at + 1);
-    ini.replace(at + 1, end - at - 1, key + "=" + value + (ini[end - 1] == '\r' ? "\r" : ""));
-}
-
 struct ItemSpec {
     const char* name;
     const char* text;
@@ -102,80 +79,43 @@ class ViewWindowsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::string root_, app_, work_;
-    std::unique_ptr<ScriptedUi> scripted_;
     std::unique_ptr<QtUi> qtUi_;
-    std::unique_ptr<FakeClock> clock_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<TMain> window_;
     ScriptedEngine engine_;
+    // The test's engine stands in for the program's.
+    ZepaRig rig_{ZepaRig::Engine::None};
 
-    // The shipped example project, assembled into the work directory. `edit` changes its project file.
-    void MakeExample(const std::function<void(std::string&)>& edit = nullptr)
+    // zepa on the example project with the scripted engine, the scripted Ui or `ui` answering.
+    void Start(Ui* ui = nullptr)
     {
-        const std::string examples = std::string(ZEPA_SOURCE_DIR) + "share/Projects/Examples/";
-        std::string project = ReadFile(examples + "Example.ZPP");
-        if (edit)
-            edit(project);
-        WriteFile(work_ + "Example.ZPP", project);
-        WriteFile(work_ + "Example.ASM", ReadFile(examples + "Example.ASM"));
-        const std::string command = "cd '" + work_ + "' && gpasm -q Example.ASM > gpasm.log 2>&1";
-        QCOMPARE(std::system(command.c_str()), 0);
+        QVERIFY(rig_.Launch({"Example"}, ui));
+        rig_.window->SetDebugCommands(&engine_);
+        QVERIFY(rig_.window->StartProject());
     }
 
-    void Start(Ui& ui)
-    {
-        session_ = std::make_unique<Session>(ui, *clock_, app_, work_, 1280);
-        LoadGlobalOptionsAtStart(*session_);
-        CheckHelpFile(*session_);
-        window_ = std::make_unique<TMain>(*session_, ui);
-        window_->SetDebugCommands(&engine_);
-        WriteBanner(*session_);
-        QCOMPARE(SelectStartProject(*session_, {"Example"}), StartupResult::Continue);
-        window_->show();
-        QVERIFY(window_->StartProject());
-    }
-
-    void Start() { Start(*scripted_); }
-
-    QAction* Item(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
-
-    QString PanelText(int index) const { return window_->StatusPanel(index)->text(); }
+    QString PanelText(int index) const { return rig_.window->StatusPanel(index)->text(); }
 
     // The line of an address in the program memory window as it reads on screen.
-    QString ProgramLine(int address) const { return window_->ProgMem()->List()->DisplayText(address); }
+    QString ProgramLine(int address) const { return rig_.window->ProgMem()->List()->DisplayText(address); }
 
 private slots:
+    // An application directory with only the help entry page: the program's own defaults.
     void init()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zepa-views-gui-XXXXXX").string();
-        QVERIFY(::mkdtemp(pattern.data()) != nullptr);
-        root_ = std::filesystem::canonical(pattern).string() + "/";
-        app_ = root_ + "app/";
-        work_ = root_ + "work/";
-        WriteFile(app_ + "Info/Help/Index.htm", "<html></html>");
-        scripted_ = std::make_unique<ScriptedUi>();
+        QVERIFY(rig_.Init("zepa-views-gui"));
+        WriteFile(rig_.app + "Info/Help/Index.htm", "<html></html>");
         qtUi_ = std::make_unique<QtUi>();
-        clock_ = std::make_unique<FakeClock>(5000);
         engine_ = ScriptedEngine{};
     }
 
-    void cleanup()
-    {
-        window_.reset();
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void cleanup() { rig_.Cleanup(); }
 
     void ExampleShowsSourceAndProgramMemory()
     {
-        MakeExample();
+        QVERIFY(rig_.MakeExample());
         Start();
-        QVERIFY(scripted_->Messages().empty());
+        QVERIFY(rig_.ui->Messages().empty());
 
-        TMDIProgMem* program = window_->ProgMem();
+        TMDIProgMem* program = rig_.window->ProgMem();
         QVERIFY(program->isVisible());
         QCOMPARE(program->List()->LineCount(), 1024);  // PIC16F84A
         QVERIFY(ProgramLine(0).startsWith(QStringLiteral("0000:   T =>         goto    start")));
@@ -186,7 +126,7 @@ private slots:
         QCOMPARE(program->StatusPanel(1)->text(), QStringLiteral("DisAsm: goto    0x005"));
         QCOMPARE(program->StatusPanel(3)->text(), QStringLiteral("File: Example.ASM"));
 
-        TMDISrcCode* source = window_->SrcCode();
+        TMDISrcCode* source = rig_.window->SrcCode();
         QVERIFY(source->isVisible());
         QTabBar* tabs = source->Tabs();
         QCOMPARE(tabs->count(), 3);
@@ -194,7 +134,7 @@ private slots:
         QCOMPARE(tabs->tabText(1).toLower(), QStringLiteral("p16f84a.inc"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("?"));
         QCOMPARE(tabs->currentIndex(), 0);
-        QCOMPARE(source->windowTitle(), QString::fromStdString("Source Code: " + work_ + "Example.ASM"));
+        QCOMPARE(source->windowTitle(), QString::fromStdString("Source Code: " + rig_.work + "Example.ASM"));
         const int line = source->List()->CurrentRow();
         QVERIFY(source->List()->DisplayText(line).contains(QStringLiteral("goto    start")));
         QCOMPARE(QString::fromStdString(source->List()->Lines()[std::size_t(line)].substr(0, 11)),
@@ -204,7 +144,7 @@ private slots:
 
     void MenusShortcutsAndStates()
     {
-        MakeExample();
+        QVERIFY(rig_.MakeExample());
         Start();
         const ItemSpec items[] = {
             {"MenuFileOpen", "&Open Project", QKeySequence(Qt::CTRL | Qt::Key_O), true, true},
@@ -253,7 +193,7 @@ private slots:
             {"MenuHelpKeyboard", "&Keyboard Shortcuts", QKeySequence(Qt::CTRL | Qt::Key_K), true, true},
         };
         for (const ItemSpec& spec : items) {
-            QAction* item = Item(spec.name);
+            QAction* item = rig_.Item(spec.name);
             QVERIFY2(item, spec.name);
             QCOMPARE(item->text(), QString::fromLatin1(spec.text));
             QCOMPARE(item->shortcut(), spec.keys);
@@ -266,23 +206,23 @@ private slots:
             {"MenuOptions", 208000}, {"MenuWindows", 209000}, {"MenuHelp", 210000},
         };
         for (const auto& [name, context] : menus) {
-            auto* menu = window_->findChild<QMenu*>(QString::fromLatin1(name));
+            auto* menu = rig_.window->findChild<QMenu*>(QString::fromLatin1(name));
             QVERIFY2(menu, name);
             QCOMPARE(menu->property("helpContext").toInt(), context);
         }
-        QCOMPARE(window_->property("helpContext").toInt(), 100000);
+        QCOMPARE(rig_.window->property("helpContext").toInt(), 100000);
     }
 
     void MissingActionsShowTheNotice()
     {
-        MakeExample();
+        QVERIFY(rig_.MakeExample());
         Start();
         // Every menu command has its action now; a command the engine does not carry out shows the
         // notice instead.
         engine_.withheld = {DebugCommand::SystemInfo, DebugCommand::RandomizeRam};
-        Item("MenuToolsInfo")->trigger();
-        Item("MenuToolsRandomize")->trigger();
-        const auto notices = scripted_->MessageTexts(MsgKind::Information);
+        rig_.Item("MenuToolsInfo")->trigger();
+        rig_.Item("MenuToolsRandomize")->trigger();
+        const auto notices = rig_.ui->MessageTexts(MsgKind::Information);
         QCOMPARE(notices.size(), std::size_t(2));
         QCOMPARE(notices[0], std::string("Function is not implemented yet. Please wait.\r"
                                          "If you need it urgently, please contact the maker of ZEPA."));
@@ -290,19 +230,19 @@ private slots:
         QVERIFY(engine_.executed.empty());
 
         // Without an engine the run commands show it too, and the target is off-line.
-        window_->SetDebugCommands(nullptr);
-        Item("MenuRunStep")->trigger();
-        QCOMPARE(scripted_->MessageTexts(MsgKind::Information).size(), std::size_t(3));
-        QCOMPARE(window_->StateLabel()->text(), QStringLiteral("off-line"));
+        rig_.window->SetDebugCommands(nullptr);
+        rig_.Item("MenuRunStep")->trigger();
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Information).size(), std::size_t(3));
+        QCOMPARE(rig_.window->StateLabel()->text(), QStringLiteral("off-line"));
     }
 
     void CommandsMoveThePcThroughTheWindows()
     {
-        MakeExample();
+        QVERIFY(rig_.MakeExample());
         Start();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        TMDIProgMem* program = window_->ProgMem();
+        rig_.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig_.window.get()));
+        TMDIProgMem* program = rig_.window->ProgMem();
         program->Zobrazit();
 
         QTest::keyClick(program->List(), Qt::Key_F7);  // Single Step: a menu shortcut
@@ -319,28 +259,28 @@ private slots:
 
         QTest::keyClick(program->List(), Qt::Key_X);  // a key of the table: Run
         QCOMPARE(engine_.executed.back(), DebugCommand::Run);
-        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
         QTest::keyClick(program->List(), Qt::Key_Space);  // Halt
         QCOMPARE(engine_.executed.back(), DebugCommand::Halt);
-        QCOMPARE(Item("BtnRunHalt")->text(), QStringLiteral("Run"));
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Run"));
 
-        Item("BtnRunHalt")->trigger();
+        rig_.Item("BtnRunHalt")->trigger();
         QCOMPARE(engine_.executed.back(), DebugCommand::Run);
-        Item("BtnRunHalt")->trigger();
+        rig_.Item("BtnRunHalt")->trigger();
         QCOMPARE(engine_.executed.back(), DebugCommand::Halt);
 
         // Keys pressed while a long command runs: Esc is seen, a second command is not started inside it.
         engine_.duringCommand = [this, program] {
             QTest::keyClick(program->List(), Qt::Key_Escape);
-            QVERIFY(session_->Run().escapeRequest);
+            QVERIFY(rig_.session->Run().escapeRequest);
             QTest::keyClick(program->List(), Qt::Key_F7);
         };
         const std::size_t before = engine_.executed.size();
-        Item("MenuRunStepOut")->trigger();
+        rig_.Item("MenuRunStepOut")->trigger();
         QCOMPARE(engine_.executed.size(), before + 1);
         QCOMPARE(engine_.executed.back(), DebugCommand::StepOut);
         QTest::keyClick(program->List(), Qt::Key_Down);
-        QVERIFY(!session_->Run().escapeRequest);  // any other key clears it
+        QVERIFY(!rig_.session->Run().escapeRequest);  // any other key clears it
 
         const QRect rect = program->List()->visualRect(program->List()->Model()->index(2));
         QTest::mousePress(program->List()->viewport(), Qt::LeftButton, {}, rect.center());
@@ -350,8 +290,8 @@ private slots:
 
         // The PC goes to the interrupt vector: the source window follows it and marks its line.
         engine_.target.pc = 4;
-        window_->UpdateAll();
-        TMDISrcCode* source = window_->SrcCode();
+        rig_.window->UpdateAll();
+        TMDISrcCode* source = rig_.window->SrcCode();
         const int row = source->List()->CurrentRow();
         QVERIFY(source->List()->DisplayText(row).contains(QStringLiteral("retfie")));
         QCOMPARE(QString::fromStdString(source->List()->Lines()[std::size_t(row)].substr(0, 11)),
@@ -360,9 +300,9 @@ private slots:
 
     void SelectingASourceLineMovesTheCursorAddress()
     {
-        MakeExample();
+        QVERIFY(rig_.MakeExample());
         Start();
-        TMDISrcCode* source = window_->SrcCode();
+        TMDISrcCode* source = rig_.window->SrcCode();
         source->Zobrazit();
         ColorTagList* list = source->List();
         int retfie = -1;
@@ -371,24 +311,24 @@ private slots:
                 retfie = row;
         QVERIFY(retfie >= 0);
         list->SelectRow(retfie);
-        window_->UpdateAll();
-        QCOMPARE(window_->Cursor().CursorAddress(), 4);
-        QVERIFY(window_->Cursor().CursorHasCode());
-        QCOMPARE(window_->ProgMem()->SelectedAddress(), 4);
+        rig_.window->UpdateAll();
+        QCOMPARE(rig_.window->Cursor().CursorAddress(), 4);
+        QVERIFY(rig_.window->Cursor().CursorHasCode());
+        QCOMPARE(rig_.window->ProgMem()->SelectedAddress(), 4);
 
-        Item("MenuRunCursor")->trigger();
+        rig_.Item("MenuRunCursor")->trigger();
         QCOMPARE(engine_.contexts.back().active, ActiveView::SourceCode);
         QCOMPARE(engine_.contexts.back().cursorAddress, 4);
 
-        Item("MenuDebugCursorToPc")->trigger();
-        QCOMPARE(window_->Cursor().CursorAddress(), 0);
-        QCOMPARE(window_->ProgMem()->SelectedAddress(), 0);
-        QCOMPARE(window_->MdiArea()->activeSubWindow(), window_->ProgMem());
+        rig_.Item("MenuDebugCursorToPc")->trigger();
+        QCOMPARE(rig_.window->Cursor().CursorAddress(), 0);
+        QCOMPARE(rig_.window->ProgMem()->SelectedAddress(), 0);
+        QCOMPARE(rig_.window->MdiArea()->activeSubWindow(), rig_.window->ProgMem());
     }
 
     void StatusBarAndTargetLabelFollowTheTarget()
     {
-        MakeExample();
+        QVERIFY(rig_.MakeExample());
         Start();
         engine_.target.hardwareEnabled = true;
         engine_.target.equipmentStatus = 0x06;  // halted at a break
@@ -397,39 +337,39 @@ private slots:
         engine_.target.status = 0x05;
         engine_.target.frequency = 4000000;
         engine_.target.cycles = 77;
-        window_->GetAndUpdateAll();
+        rig_.window->GetAndUpdateAll();
         QVERIFY(engine_.polls > 0);
         QCOMPARE(PanelText(1), QStringLiteral("PC: 0x1405"));
-        QCOMPARE(window_->ProgMem()->StatusPanel(0)->text(), QStringLiteral("PC: 0x0005"));
+        QCOMPARE(rig_.window->ProgMem()->StatusPanel(0)->text(), QStringLiteral("PC: 0x0005"));
         QCOMPARE(PanelText(2), QStringLiteral("W: 0xA5"));
         QCOMPARE(PanelText(3), QStringLiteral("Z: 1 Cy: 1"));
         QCOMPARE(PanelText(5), QStringLiteral("Bnk: 0"));
         QCOMPARE(PanelText(6), QStringLiteral("Frq: 4 000 000 Hz"));
         QCOMPARE(PanelText(7), QStringLiteral("TrcOfl:0"));
         QCOMPARE(PanelText(8), QStringLiteral("Cyc1: 77     "));
-        QCOMPARE(window_->StateLabel()->text(), QStringLiteral("BREAK!"));
-        QVERIFY(window_->StateLabel()->styleSheet().contains(QStringLiteral("#ff0000")));
+        QCOMPARE(rig_.window->StateLabel()->text(), QStringLiteral("BREAK!"));
+        QVERIFY(rig_.window->StateLabel()->styleSheet().contains(QStringLiteral("#ff0000")));
         QVERIFY(ProgramLine(5).startsWith(QStringLiteral("0005:   T =>")));
 
         engine_.target.breakDetected = true;
-        window_->UpdateAll();
+        rig_.window->UpdateAll();
         QCOMPARE(engine_.executed.back(), DebugCommand::BreakReport);
         QVERIFY(!engine_.target.breakDetected);
     }
 
     void StatusBarHoldsStillWhileAModalDialogIsOpen()
     {
-        MakeExample();
-        Start(*qtUi_);
-        qtUi_->SetParentWindow(window_.get());
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.MakeExample());
+        Start(qtUi_.get());
+        qtUi_->SetParentWindow(rig_.window.get());
+        QVERIFY(rig_.window->TimerMain()->isActive());
         QCOMPARE(PanelText(1), QStringLiteral("PC: 0x000"));
 
         bool seen = false;
         QTimer::singleShot(0, this, [this, &seen] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(box);
-            QVERIFY(!window_->TimerMain()->isActive());
+            QVERIFY(!rig_.window->TimerMain()->isActive());
             engine_.target.pc = 0x123;
             for (int i = 0; i < 10; ++i)
                 QCoreApplication::processEvents();
@@ -437,98 +377,97 @@ private slots:
             seen = true;
             box->reject();
         });
-        Item("MenuFileImportHex")->trigger();  // a modal dialog
+        rig_.Item("MenuFileImportHex")->trigger();  // a modal dialog
         QVERIFY(seen);
-        QVERIFY(window_->TimerMain()->isActive());
+        QVERIFY(rig_.window->TimerMain()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(PanelText(1), QStringLiteral("PC: 0x123"), 5000);
     }
 
     void LayoutIsSavedAndRestored()
     {
-        MakeExample();
+        QVERIFY(rig_.MakeExample());
         Start();
-        TMDISrcCode* source = window_->SrcCode();
+        TMDISrcCode* source = rig_.window->SrcCode();
         source->setGeometry(10, 20, 500, 300);
         source->showMaximized();
         QVERIFY(source->isMaximized());
-        window_->Console()->Zobrazit();
+        rig_.window->Console()->Zobrazit();
         QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
-        QVERIFY(window_->Console()->HandleKey(&ctrlW));
-        QCOMPARE(window_->Console()->State(), -1);
-        window_->close();
+        QVERIFY(rig_.window->Console()->HandleKey(&ctrlW));
+        QCOMPARE(rig_.window->Console()->State(), -1);
+        rig_.window->close();
 
         ProjectSettings saved;
-        QCOMPARE(ReadProjectFile(saved, work_ + "Example"), ProjectFileResult::Read);
+        QCOMPARE(ReadProjectFile(saved, rig_.work + "Example"), ProjectFileResult::Read);
         QCOMPARE(saved.Layout[LayoutWindow::Srce], (WindowPlacement{10, 20, 500, 300, 1}));
         QCOMPARE(saved.Layout[LayoutWindow::Cons].State, -1);
         QCOMPARE(saved.Layout[LayoutWindow::Prog].State, 1);
         QCOMPARE(saved.Layout[LayoutWindow::Wtch].State, 1);  // a window not built yet keeps its entry
         QCOMPARE(saved.Layout[LayoutWindow::Wtch].Width, 380);
 
-        window_.reset();
-        session_.reset();
+        rig_.Stop();
         Start();
-        QVERIFY(!window_->SrcCode()->isMaximized());
-        QCOMPARE(window_->SrcCode()->geometry(), QRect(10, 20, 500, 300));
-        QVERIFY(window_->SrcCode()->isVisible());
-        QVERIFY(!window_->Console()->isVisible());
-        QCOMPARE(window_->Console()->State(), -1);
+        QVERIFY(!rig_.window->SrcCode()->isMaximized());
+        QCOMPARE(rig_.window->SrcCode()->geometry(), QRect(10, 20, 500, 300));
+        QVERIFY(rig_.window->SrcCode()->isVisible());
+        QVERIFY(!rig_.window->Console()->isVisible());
+        QCOMPARE(rig_.window->Console()->State(), -1);
     }
 
     void WindowMenuArrangesAndHides()
     {
-        MakeExample();
+        QVERIFY(rig_.MakeExample());
         Start();
-        window_->resize(1000, 720);
-        Item("MenuWindowsArrange")->trigger();
-        QCOMPARE(window_->SrcCode()->geometry(), QRect(0, 0, 730, 250));
-        QCOMPARE(window_->ProgMem()->geometry(), QRect(0, 250, 360, 200));
-        QCOMPARE(window_->Console()->geometry(), QRect(480, 500, 500, 100));
+        rig_.window->resize(1000, 720);
+        rig_.Item("MenuWindowsArrange")->trigger();
+        QCOMPARE(rig_.window->SrcCode()->geometry(), QRect(0, 0, 730, 250));
+        QCOMPARE(rig_.window->ProgMem()->geometry(), QRect(0, 250, 360, 200));
+        QCOMPARE(rig_.window->Console()->geometry(), QRect(480, 500, 500, 100));
 
-        Item("MenuWindowsTileVertical")->trigger();
-        QCOMPARE(window_->SrcCode()->geometry().top(), 0);
-        QCOMPARE(window_->ProgMem()->geometry().top(), 0);
-        QVERIFY(window_->ProgMem()->geometry().left() >= window_->SrcCode()->geometry().right());
+        rig_.Item("MenuWindowsTileVertical")->trigger();
+        QCOMPARE(rig_.window->SrcCode()->geometry().top(), 0);
+        QCOMPARE(rig_.window->ProgMem()->geometry().top(), 0);
+        QVERIFY(rig_.window->ProgMem()->geometry().left() >= rig_.window->SrcCode()->geometry().right());
 
-        Item("MenuWindowsCloseAll")->trigger();
-        for (TMDIWindow* w : window_->DebugWindows()) {
+        rig_.Item("MenuWindowsCloseAll")->trigger();
+        for (TMDIWindow* w : rig_.window->DebugWindows()) {
             QVERIFY(!w->isVisible());
             QCOMPARE(w->State(), -1);
         }
-        Item("MenuViewProgram")->trigger();
-        QVERIFY(window_->ProgMem()->isVisible());
-        QCOMPARE(window_->ProgMem()->List()->LineCount(), 1024);
+        rig_.Item("MenuViewProgram")->trigger();
+        QVERIFY(rig_.window->ProgMem()->isVisible());
+        QCOMPARE(rig_.window->ProgMem()->List()->LineCount(), 1024);
     }
 
     void MonitorStaysClosedWithoutTheInCircuitDebugger()
     {
-        MakeExample([](std::string& project) { ReplaceKey(project, "MoniState", "1"); });
+        QVERIFY(rig_.MakeExample([](std::string& project) { ReplaceKey(project, "MoniState", "1"); }));
         Start();
-        window_->close();
+        rig_.window->close();
         ProjectSettings saved;
-        QCOMPARE(ReadProjectFile(saved, work_ + "Example"), ProjectFileResult::Read);
+        QCOMPARE(ReadProjectFile(saved, rig_.work + "Example"), ProjectFileResult::Read);
         QCOMPARE(saved.Layout[LayoutWindow::Moni].State, -1);
     }
 
     void InCircuitDebuggerRenamesItsMenuItems()
     {
-        MakeExample([](std::string& project) { ReplaceKey(project, "Equipment", "0x00000001"); });
+        QVERIFY(rig_.MakeExample([](std::string& project) { ReplaceKey(project, "Equipment", "0x00000001"); }));
         Start();
-        QCOMPARE(Item("MenuViewStopwatch")->text(), QStringLiteral("&Monitor"));
-        QCOMPARE(Item("MenuDebugClearBreaks")->text(), QStringLiteral("&Clear Code Break Request"));
-        QVERIFY(!Item("MenuDebugNewPc")->isEnabled());
-        QVERIFY(!Item("MenuEditPrescaler")->isEnabled());
-        QVERIFY(Item("MenuToolsProgram")->isEnabled());
+        QCOMPARE(rig_.Item("MenuViewStopwatch")->text(), QStringLiteral("&Monitor"));
+        QCOMPARE(rig_.Item("MenuDebugClearBreaks")->text(), QStringLiteral("&Clear Code Break Request"));
+        QVERIFY(!rig_.Item("MenuDebugNewPc")->isEnabled());
+        QVERIFY(!rig_.Item("MenuEditPrescaler")->isEnabled());
+        QVERIFY(rig_.Item("MenuToolsProgram")->isEnabled());
     }
 
     void MissingDebugFileIsReported()
     {
-        MakeExample();
-        std::filesystem::remove(work_ + "Example.cod");
+        QVERIFY(rig_.MakeExample());
+        std::filesystem::remove(rig_.work + "Example.cod");
         Start();
-        QVERIFY(scripted_->MessageTexts(MsgKind::Warning).empty());  // a missing file is only logged
-        QVERIFY(window_->Console()->Text().contains(QStringLiteral("Warning: COD file not found!")));
-        QCOMPARE(window_->SrcCode()->Tabs()->count(), 1);  // only "?"
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Warning).empty());  // a missing file is only logged
+        QVERIFY(rig_.window->Console()->Text().contains(QStringLiteral("Warning: COD file not found!")));
+        QCOMPARE(rig_.window->SrcCode()->Tabs()->count(), 1);  // only "?"
         QVERIFY(ProgramLine(0).contains(QStringLiteral("*** Unused program memory location. ***")));
     }
 };

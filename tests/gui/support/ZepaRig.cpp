@@ -151,11 +151,16 @@ bool ZepaRig::StartExample(bool demo, Ui* shownUi)
     return true;
 }
 
-void ZepaRig::Cleanup()
+void ZepaRig::Stop()
 {
     engine.reset();
     window.reset();
     session.reset();
+}
+
+void ZepaRig::Cleanup()
+{
+    Stop();
     if (root.empty())
         return;
     std::error_code ignored;

@@ -76,7 +76,10 @@ public:
     // Start on the example project (with /DEMO where asked), the program memory window in front.
     bool StartExample(bool demo = false, Ui* shownUi = nullptr);
 
-    // Engine, window and session closed in that order, the temporary root removed.
+    // Engine, window and session closed in that order, as when zepa ends; the installation stays, so
+    // a test can start zepa again on what the first run left.
+    void Stop();
+    // Stop, and the temporary root removed.
     void Cleanup();
 
     // The main window's child of type T (a debug window, a dialog).
