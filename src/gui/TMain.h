@@ -186,8 +186,6 @@ private:
                      std::function<void()> action);
     QAction* AddCommand(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys,
                         DebugCommand command);
-    // An item whose action is not built yet: it shows the not-implemented notice.
-    QAction* AddMissing(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys);
     QAction* AddInert(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys, bool hidden);
     void FillWindowList(QMenu* menu, QAction* listStart);
     void CreateToolBar();

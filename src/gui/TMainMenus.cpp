@@ -65,11 +65,6 @@ QAction* TMain::AddCommand(QMenu* menu, const char* name, const char* caption, c
     return AddItem(menu, name, caption, keys, [this, command] { Command(command); });
 }
 
-QAction* TMain::AddMissing(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys)
-{
-    return AddItem(menu, name, caption, keys, [this] { NotImplemented(); });
-}
-
 QAction* TMain::AddInert(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys, bool hidden)
 {
     QAction* item = AddItem(menu, name, caption, keys, nullptr);

@@ -18,7 +18,6 @@ void TMain::CreateProjectDialogs()
     chooser_ = new TUniButtonBox(this);
     prjNew_ = new TWinPrjNew(session_, *this, this);
     prjNew_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
-    // The HEX import is not there yet.
     prjNew_->onImportHex = [this] { ImportHex(); };
     prjEdit_ = new TWinPrjEdit(session_, this);
     prjEdit_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
