@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 #include "core/views/ViewTexts.h"
+#include "gui/Text1250.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr std::array<int, TMain::kStatusPanels> kPanelWidths = {70, 70, 55, 60, 40, 45, 110, 50, 50};
-
-QString Text(const char* latin1)
-{
-    return QString::fromLatin1(latin1);
-}
 
 QKeySequence Keys(QKeyCombination combination)
 {

@@ -3,6 +3,7 @@
 #include "core/disassembler/HexImport.h"
 #include "core/disassembler/HexImportTexts.h"
 #include "core/session/Session.h"
+#include "gui/DialogParts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,19 +21,6 @@ namespace zepa::gui {
 namespace {
 
 namespace T = HexImportTexts;
-
-QString Text(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(Text(caption), parent);
-    button->setObjectName(Text(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QGroupBox* MakeGroup(QWidget* parent, const char* caption, QWidget* field, QWidget* button = nullptr)
 {

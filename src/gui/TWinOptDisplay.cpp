@@ -1,6 +1,7 @@
 #include "gui/TWinOptDisplay.h"
 
 #include "core/settings/OptionsDialogTexts.h"
+#include "gui/Text1250.h"
 
 #include <QColorDialog>
 #include <QFontDatabase>
@@ -17,8 +18,6 @@ namespace zepa::gui {
 namespace {
 
 using namespace options_texts;
-
-QString Text(const char* latin1) { return QString::fromLatin1(latin1); }
 
 constexpr int kSampleWidth = 220;
 constexpr int kSampleHeight = 40;

@@ -3,6 +3,7 @@
 #include "core/hw/EquipmentNames.h"
 #include "core/platform/Ui.h"
 #include "core/settings/OptionsDialogTexts.h"
+#include "gui/Text1250.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,8 +20,6 @@ namespace zepa::gui {
 namespace {
 
 using namespace options_texts;
-
-QString Text(const char* latin1) { return QString::fromLatin1(latin1); }
 
 constexpr int kListRowPadding = 6;
 constexpr int kBaseEditWidth = 220;

@@ -3,6 +3,7 @@
 #include "core/session/Session.h"
 #include "core/settings/BuildOptionTexts.h"
 #include "core/settings/LanguageTool.h"
+#include "gui/DialogParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,11 +32,6 @@ namespace t = build_option_texts;
 
 namespace {
 
-QString Text(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 // Paths, command lines and the control file go to the file system and to programs, which take UTF-8.
 QString Local(const std::string& text)
 {
@@ -47,13 +43,6 @@ Widget* Named(Widget* widget, const char* name)
 {
     widget->setObjectName(Text(name));
     return widget;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = Named(new QPushButton(Text(caption), parent), name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy)

@@ -4,6 +4,7 @@
 #include "core/session/NewProjectSetup.h"
 #include "core/session/ProjectTexts.h"
 #include "core/session/Session.h"
+#include "gui/DialogParts.h"
 #include "gui/Text1250.h"
 
 #include <QButtonGroup>
@@ -20,25 +21,12 @@ namespace zepa::gui {
 
 namespace {
 
-QString Text(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 QLabel* MakeValue(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(Text(name));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(Text(caption), parent);
-    button->setObjectName(Text(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace

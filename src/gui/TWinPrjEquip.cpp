@@ -60,7 +60,6 @@ constexpr std::array<DebuggerBoxSpec, static_cast<std::size_t>(TWinPrjEquip::Deb
     {"CheckXicdWatchdog", T::kXicdWatchdog, &DebuggerOptionsPage::watchdog},
 }};
 
-QString Text(const char* text) { return QString::fromLatin1(text); }
 QString Text(const std::string& text) { return FromWin1250(text); }
 
 template <typename Widget>

@@ -3,6 +3,7 @@
 #include "core/platform/Paths.h"
 #include "core/session/ProjectTexts.h"
 #include "core/session/Session.h"
+#include "gui/DialogParts.h"
 #include "gui/Text1250.h"
 
 #include <QButtonGroup>
@@ -21,19 +22,6 @@
 namespace zepa::gui {
 
 namespace {
-
-QString Text(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(Text(caption), parent);
-    button->setObjectName(Text(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 // A radio group of two items whose ids are the enum values.
 QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const char* caption, QButtonGroup*& group,

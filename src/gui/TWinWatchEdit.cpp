@@ -20,11 +20,6 @@ namespace zepa::gui {
 
 namespace {
 
-QString Text(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 QLabel* ValueLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);

@@ -37,11 +37,6 @@ constexpr int kNameBoxWidth = 160;  // pixels
 
 using Choice = std::pair<int, const char*>;
 
-QString Text(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 // A group box of radio buttons, one per code.
 QButtonGroup* RadioGroup(QWidget* owner, QBoxLayout* into, const char* title, const char* name,
                          const std::vector<Choice>& choices)

@@ -16,4 +16,10 @@ std::string ToWin1250(const QString& text);
 // into the '\n' that Qt lays out.
 QString MessageText(const std::string& bytes);
 
+// A caption, name or other text constant of the program.
+inline QString Text(const char* text)
+{
+    return FromWin1250(text);
+}
+
 }  // namespace zepa::gui
