@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build run test bench test-asan clean
+.PHONY: all deps build run test bench test-asan fuzz clean
 
 all: build
 
@@ -33,5 +33,9 @@ test-asan: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+fuzz:
+	@scripts/install-deps fuzz
+	@scripts/run-fuzz $(BUILD)-fuzz
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD)-bench $(BUILD)-fuzz

@@ -13,7 +13,7 @@ namespace {
 // Target-state colours, 0xRRGGBB.
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
-constexpr TargetLabel kOffLine{ViewText::kOffLine, 0xAA0000, kWhite};
+const TargetLabel kOffLine{ViewText::kOffLine, 0xAA0000, kWhite};
 constexpr uint32_t kHaltedText = 0xCC0000;
 constexpr uint32_t kRunningText = 0x009900;
 constexpr uint32_t kResetText = 0x00CCCC;

@@ -1,8 +1,5 @@
 // libFuzzer target for the COD debug-file reader: any byte sequence gives a result code.
-// Not part of test_image (the .cc suffix keeps it out of the test glob). Build, for example:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I src -I . \
-//       tests/image/fuzz/FuzzCodReader.cc src/core/{image,device,views,platform}/*.cpp -o fuzz-cod
-//   ./fuzz-cod -max_total_time=60
+// Not part of test_image (the .cc suffix keeps it out of the test glob); `make fuzz` builds and runs it.
 
 #include "core/image/DebugInfoReader.h"
 #include "core/platform/ScriptedUi.h"

@@ -1,8 +1,5 @@
 // libFuzzer target for the Intel HEX reader of the ICD code: any text loads or fails with a code.
-// Not part of test_image (the .cc suffix keeps it out of the test glob). Build, for example:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I src -I . \
-//       tests/image/fuzz/FuzzIcdHex.cc src/core/{image,device,views,platform}/*.cpp -o fuzz-hex
-//   ./fuzz-hex -max_total_time=60
+// Not part of test_image (the .cc suffix keeps it out of the test glob); `make fuzz` builds and runs it.
 
 #include "core/image/IcdCode.h"
 #include "core/platform/ScriptedUi.h"
