@@ -1,6 +1,7 @@
 #include "core/views/StatusTexts.h"
 
 #include "core/views/NumberFormat.h"
+#include "core/views/StopwatchView.h"
 #include "core/views/ViewTexts.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ std::array<std::string, kStatusPanelCount> MainStatusPanels(const ProcessorDescr
     p[6] = t.frequency < 0 ? std::string("Frq: unknown")
                            : "Frq: " + GroupedNumber(static_cast<uint64_t>(t.frequency)) + " Hz";
     p[7] = std::string("TrcOfl:") + (t.traceOverflow ? "1" : "0");
-    p[8] = "Cyc1: " + std::to_string(t.cycles) + (t.cycleOverflow ? " OFL!" : "     ");
+    p[8] = "Cyc1: " + CycleCounterText(t.cycles, t.cycleOverflow);
     return p;
 }
 
