@@ -1,6 +1,6 @@
 #include "gui/TMDIConsole.h"
 
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 #include "gui/DisplayStyles.h"
 #include "gui/Text1250.h"
 

@@ -2,7 +2,7 @@
 // The stopwatch window: the two cycle counters and their times in microseconds. A small window of
 // fixed size; the layout keeps only its position.
 
-#include "core/views/TargetSnapshot.h"
+#include "core/base/TargetSnapshot.h"
 #include "gui/TMDIWindow.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "gui/TWinValueEdit.h"
 
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 #include "gui/Text1250.h"
 
 #include <QDialogButtonBox>

@@ -8,7 +8,7 @@
 #include "core/hw/PortDriverLink.h"
 #include "core/platform/PortIo.h"
 #include "core/platform/Ui.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <cstdio>
 #include <deque>

@@ -14,7 +14,7 @@
 #include "core/platform/ScriptedUi.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/ProjectSettings.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 #include "sim/ftd2xx/SimFtd2xx.h"
 #include "sim/ftd2xx/SimFtd2xxEntryPoints.h"
 

@@ -13,7 +13,7 @@
 #include "core/platform/ScriptedUi.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/ProjectSettings.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 #include "sim/lpt/LptDevice.h"
 #include "sim/vx/SimulatedParallelPorts.h"
 

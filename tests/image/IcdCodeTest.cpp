@@ -4,7 +4,7 @@
 
 #include "core/image/IcdCode.h"
 #include "core/platform/ScriptedUi.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/image/DebugInfo.h"
 #include "core/image/DebugInfoReader.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -13,7 +13,7 @@
 #include "core/platform/Process.h"
 #include "core/platform/Ui.h"
 #include "core/settings/ProjectSettings.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "core/debug/RunTexts.h"
 #include "core/hw/HwCtrl.h"
 #include "core/session/Session.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 namespace zepa {
 

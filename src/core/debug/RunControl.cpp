@@ -4,7 +4,7 @@
 #include "core/debug/RunTexts.h"
 #include "core/hw/HwCtrl.h"
 #include "core/session/Session.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <optional>
 #include <random>

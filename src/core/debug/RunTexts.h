@@ -1,6 +1,8 @@
 #pragma once
 // Console lines and dialog texts of run control and of the break and trace commands.
 
+#include "core/views/ViewTexts.h"
+
 namespace zepa::runtexts {
 
 // Captions
@@ -74,7 +76,7 @@ inline constexpr const char* kLineBinary = " B: ";
 inline constexpr const char* kLineDecimal = " D: ";
 inline constexpr const char* kEditBreakValue = "Edit Register Break Value";
 inline constexpr const char* kEditBreakMask = "Edit Register Break Mask";
-inline constexpr const char* kInvalidData = "Invalid data!";
+inline constexpr const char* kInvalidData = ViewText::kInvalidData;
 inline constexpr const char* kInvalidAddress = "Invalid Register Address Value!";
 inline constexpr const char* kChanging = "Changing:";
 inline constexpr const char* kChangedEnables = " -> Break Enables";

@@ -1,7 +1,7 @@
 #include "core/disassembler/AsmFileWriter.h"
 
 #include "core/disassembler/DisAsmTexts.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <fstream>
 

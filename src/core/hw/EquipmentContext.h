@@ -12,7 +12,7 @@
 #include "core/platform/Clock.h"
 #include "core/platform/Ui.h"
 #include "core/settings/ProjectSettings.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <cstdint>
 

@@ -21,8 +21,8 @@
 #include "core/platform/Ui.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/ProjectSettings.h"
-#include "core/views/ConsoleLog.h"
-#include "core/views/TargetSnapshot.h"
+#include "core/base/ConsoleLog.h"
+#include "core/base/TargetSnapshot.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "core/device/ProcessorIndexes.h"
 #include "core/hw/EquipmentTexts.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <algorithm>
 #include <fstream>

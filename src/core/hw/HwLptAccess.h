@@ -15,7 +15,7 @@
 #include "core/platform/Clock.h"
 #include "core/platform/PortIo.h"
 #include "core/platform/Ui.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/hw/EquipmentTexts.h"
 #include "core/hw/VxPollPlan.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <array>
 

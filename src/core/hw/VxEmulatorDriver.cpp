@@ -3,7 +3,7 @@
 #include "core/hw/EquipmentTexts.h"
 #include "core/hw/VxOptionRegisters.h"
 #include "core/hw/VxPollPlan.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 namespace zepa {
 

@@ -1,6 +1,6 @@
 #include "core/image/DebugInfo.h"
 
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "core/image/IcdCode.h"
 #include "core/image/ProgramImage.h"
 #include "core/platform/Ui.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <cstdint>
 #include <string>

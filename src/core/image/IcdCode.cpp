@@ -1,7 +1,7 @@
 #include "core/image/IcdCode.h"
 
 #include "core/image/ImageTexts.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <fstream>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "core/device/DeviceParams.h"
 #include "core/image/ProgramImage.h"
 #include "core/platform/Ui.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/image/ImageTexts.h"
 #include "core/image/SymbolTypes.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <fstream>
 

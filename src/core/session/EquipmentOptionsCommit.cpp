@@ -2,7 +2,7 @@
 
 #include "core/hw/HwCtrl.h"
 #include "core/session/Session.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 namespace zepa {
 

@@ -11,7 +11,7 @@
 #include "core/session/StartupStatus.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/ProjectSettings.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <memory>
 #include <string>

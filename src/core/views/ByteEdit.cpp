@@ -1,6 +1,6 @@
 #include "core/views/ByteEdit.h"
 
-#include "core/debug/RunTexts.h"
+#include "core/views/ViewTexts.h"
 
 namespace zepa {
 
@@ -17,7 +17,7 @@ ByteEditResult EditByte(const ByteEditTarget& target, DataMemoryImage& image, co
     if (!answer.accepted)
         return ByteEditResult::Cancelled;
     if (answer.value < 0 || answer.value > kByteMax) {
-        ui.Message(MsgKind::Error, runtexts::kInvalidData, MsgButtons::Ok);
+        ui.Message(MsgKind::Error, ViewText::kInvalidData, MsgButtons::Ok);
         return ByteEditResult::Invalid;
     }
     const auto value = static_cast<uint8_t>(answer.value);

@@ -7,7 +7,7 @@
 #include "core/device/EquipmentKind.h"
 #include "core/hw/DataMemoryImage.h"
 #include "core/hw/TargetState.h"
-#include "core/views/TargetSnapshot.h"
+#include "core/base/TargetSnapshot.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "core/views/ColorTags.h"
 
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 namespace zepa {
 

@@ -4,7 +4,7 @@
 // interface; a command the engine does not offer (yet) shows the not-implemented notice instead.
 
 #include "core/views/CursorTracker.h"
-#include "core/views/TargetSnapshot.h"
+#include "core/base/TargetSnapshot.h"
 
 namespace zepa {
 

@@ -1,7 +1,7 @@
 #include "core/views/ProgramMemoryView.h"
 
 #include "core/device/DeviceDisAsm.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 #include "core/views/SourceText.h"
 #include "core/views/ViewTexts.h"
 

@@ -1,7 +1,7 @@
 #include "core/views/SfrView.h"
 
 #include "core/views/DataViewTexts.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 namespace zepa {
 

@@ -6,7 +6,7 @@
 #include "core/device/DeviceParams.h"
 #include "core/image/DebugInfo.h"
 #include "core/image/ProgramImage.h"
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 #include <optional>
 #include <string>

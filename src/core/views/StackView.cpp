@@ -1,6 +1,6 @@
 #include "core/views/StackView.h"
 
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 #include "core/views/SourceText.h"
 
 #include <algorithm>

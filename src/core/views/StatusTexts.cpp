@@ -1,6 +1,6 @@
 #include "core/views/StatusTexts.h"
 
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 #include "core/views/StopwatchView.h"
 #include "core/views/ViewTexts.h"
 

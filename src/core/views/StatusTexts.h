@@ -3,7 +3,7 @@
 // derived from the target's state.
 
 #include "core/device/DeviceParams.h"
-#include "core/views/TargetSnapshot.h"
+#include "core/base/TargetSnapshot.h"
 
 #include <array>
 #include <cstdint>

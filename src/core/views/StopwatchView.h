@@ -3,7 +3,7 @@
 // equipment's cycle count; counter 2 counts from the base that "Clear Stopwatch (#2 only)" took. A time
 // is the count of machine cycles (four oscillator clocks each) in microseconds.
 
-#include "core/views/TargetSnapshot.h"
+#include "core/base/TargetSnapshot.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "core/views/TraceView.h"
 
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 #include "core/views/SourceText.h"
 
 #include <cstdio>

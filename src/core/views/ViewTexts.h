@@ -42,4 +42,7 @@ inline constexpr const char* kTagHasCode = "<c:$CC0000>";
 inline constexpr const char* kTagNoSource = "<C:$FF0000>";
 inline constexpr const char* kTagUnused = "<C:$009900>";
 
+// Value entry refused by a byte or register edit.
+inline constexpr const char* kInvalidData = "Invalid data!";
+
 }  // namespace zepa::ViewText

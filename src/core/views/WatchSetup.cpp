@@ -1,6 +1,6 @@
 #include "core/views/WatchSetup.h"
 
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 #include "core/views/WatchSlot.h"
 #include "core/views/WatchTexts.h"
 

@@ -1,6 +1,6 @@
 #include "core/views/WatchValue.h"
 
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 #include "core/views/WatchDescriptor.h"
 #include "core/views/WatchTexts.h"
 

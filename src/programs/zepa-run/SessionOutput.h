@@ -4,7 +4,7 @@
 
 #include "core/device/DeviceParams.h"
 #include "core/hw/DataMemoryImage.h"
-#include "core/views/TargetSnapshot.h"
+#include "core/base/TargetSnapshot.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "RunnerOutput.h"
 #include "TargetProgram.h"
 #include "ZepaRunTexts.h"
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 #include "sim/pic/PicCore.h"
 
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "core/views/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 namespace zepa {
 

@@ -1,4 +1,4 @@
-#include "core/views/ConsoleLog.h"
+#include "core/base/ConsoleLog.h"
 
 namespace zepa {
 
