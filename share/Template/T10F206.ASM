@@ -1,0 +1,29 @@
+;******************************************************************************
+;  New ZEPA project for the PIC10F206
+;******************************************************************************
+
+        LIST    P=10F206, R=DEC
+        #include <p10f206.inc>
+
+        __CONFIG _IntRC_OSC & _CP_OFF & _WDT_OFF & _MCLRE_ON
+
+;---- variables (bank 0) ------------------------------------------------------
+        CBLOCK  0x08
+          temp                          ; scratch register
+        ENDC
+
+;---- reset vector ------------------------------------------------------------
+; The last program word holds the oscillator calibration (MOVLW) and runs first;
+; execution then goes on at address 0.
+        ORG     0x000
+;       movwf   OSCCAL                  ; keep the factory calibration (real chips only)
+        goto    start
+
+;---- program -----------------------------------------------------------------
+start:
+
+main_loop:
+        ; your code here
+        goto    main_loop
+
+        END
