@@ -182,6 +182,7 @@ private:
     // TMainMenus.cpp
     void CreateMenus();
     QMenu* AddMenu(const char* name, const char* title, int helpContext);
+    bool ShortcutTaken(const QKeySequence& keys) const;
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys,
                      std::function<void()> action);
     QAction* AddCommand(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys,

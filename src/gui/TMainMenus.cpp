@@ -19,6 +19,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace zepa::gui {
 
 namespace {
@@ -48,11 +50,22 @@ QAction* TMain::AddItem(QMenu* menu, const char* name, const char* caption, cons
 {
     QAction* item = menu->addAction(Text(caption));
     item->setObjectName(Text(name));
-    item->setShortcut(keys);
+    // A command offered in two menus (Open Project) keeps one shortcut: two actions on the same keys
+    // would make Qt refuse both as ambiguous. The second item only shows the keys.
+    if (!keys.isEmpty() && ShortcutTaken(keys))
+        item->setText(item->text() + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText));
+    else
+        item->setShortcut(keys);
     item->setShortcutContext(Qt::WindowShortcut);
     if (action)
         connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
     return item;
+}
+
+bool TMain::ShortcutTaken(const QKeySequence& keys) const
+{
+    const QList<QAction*> actions = findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(), [&keys](const QAction* a) { return a->shortcut() == keys; });
 }
 
 QAction* TMain::AddCommand(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys,

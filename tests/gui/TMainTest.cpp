@@ -6,7 +6,10 @@
 #include "support/ZepaRig.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMap>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QMenu>
@@ -129,6 +132,44 @@ private slots:
         IniFile ini;
         QCOMPARE(ini.Load(rig_.app + "ZEPA.INI"), IniLoadResult::Ok);
         QCOMPARE(ini.ReadString("Project History", "Project0", ""), rig_.work + "Blink");
+    }
+
+    // Each key of the menus belongs to one action: two actions on the same keys make Qt refuse both
+    // (Ctrl+O is offered by the File and the Project menu).
+    void EveryMenuShortcutBelongsToOneAction()
+    {
+        QVERIFY(Start("Blink"));
+        const QStringList table = {
+            "Ctrl+O", "Shift+Ctrl+O", "Shift+Q", "Q", "Shift+Ctrl+R", "Ctrl+N", "Shift+F3", "Shift+F4", "Shift+F5",
+            "Shift+F10", "F10", "F12", "F11", "Ctrl+F12", "Ctrl+F", "F3", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+            "C", "K", "U", "F9", "G", "F4", "F5", "F6", "F7", "Alt+F7", "F8", "Alt+F8", "B", "Ctrl+B", "Shift+B", "L",
+            "Ctrl+L", "Shift+L", "Alt+B", "Ctrl+F7", "N", "Alt+Home", "Shift+Ctrl+S", "Shift+S", "Shift+Ctrl+I",
+            "Shift+Ctrl+P", "Shift+Ctrl+L", "Shift+F8", "Shift+D", "Shift+Ctrl+W", "F1", "Ctrl+K"};
+        // Every item of the menu bar, submenus included.
+        QMap<QString, QStringList> holders;
+        QList<QAction*> items = rig_.window->menuBar()->actions();
+        while (!items.isEmpty()) {
+            QAction* action = items.takeFirst();
+            if (action->menu() != nullptr)
+                items += action->menu()->actions();
+            for (const QKeySequence& keys : action->shortcuts())
+                holders[keys.toString(QKeySequence::PortableText)] << action->objectName();
+        }
+        for (auto it = holders.cbegin(); it != holders.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.key() + " is held by " + it.value().join(", ")));
+        for (const QString& keys : table) {
+            const QString portable = QKeySequence(keys).toString(QKeySequence::PortableText);
+            QVERIFY2(holders.contains(portable), qPrintable(keys + " opens nothing"));
+        }
+        // The Project menu's Open Project shows the keys it shares with the File menu's.
+        const auto* again = rig_.window->findChild<QAction*>(QStringLiteral("MenuProjectOpen"));
+        QVERIFY(again->text().endsWith(QLatin1Char('\t') + QKeySequence(QStringLiteral("Ctrl+O")).toString(QKeySequence::NativeText)));
+
+        rig_.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig_.window.get()));
+        rig_.ui->QueueFileName(std::nullopt);
+        rig_.Press(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(rig_.ui->FileDialogs().size(), std::size_t(1));
     }
 
     void QuitWithoutSavingLeavesTheFiles()
