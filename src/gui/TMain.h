@@ -136,6 +136,7 @@ public:
 
     // Project menu (TMainProject.cpp).
     void OpenProject();
+    void ReopenProject(const std::string& projectPath);
     void NewProject();
     void EditProject();
     void DeleteProject();
@@ -189,6 +190,7 @@ private:
                         DebugCommand command);
     QAction* AddInert(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys, bool hidden);
     void FillWindowList(QMenu* menu, QAction* listStart);
+    void FillRecentProjects(QMenu* menu);
     void CreateToolBar();
     void CreateStatusBar();
 

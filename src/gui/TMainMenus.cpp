@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCursor>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -96,8 +97,18 @@ void TMain::CreateMenus()
 
     QMenu* project = AddMenu("MenuProject", "&Project", 201000);
     AddItem(project, "MenuProjectOpen", "&Open Project", Keys(Qt::CTRL | Qt::Key_O), [this] { OpenProject(); });
-    AddInert(project, "MenuProjectReopen", "&Reopen Project", Keys(Qt::SHIFT | Qt::CTRL | Qt::Key_R), false);
+    // The recent projects: a submenu of the Project and the File menu; its keys open it where the mouse is.
+    QMenu* recent = new QMenu(Text("&Reopen Project"), this);
+    recent->setObjectName(QStringLiteral("MenuRecentProjects"));
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentProjects(recent); });
+    QAction* reopen = recent->menuAction();
+    reopen->setObjectName(QStringLiteral("MenuProjectReopen"));
+    project->addAction(reopen);
+    reopen->setShortcut(Keys(Qt::SHIFT | Qt::CTRL | Qt::Key_R));
+    reopen->setShortcutContext(Qt::WindowShortcut);
+    connect(reopen, &QAction::triggered, this, [recent] { recent->popup(QCursor::pos()); });
     AddItem(project, "MenuProjectNew", "&New Project", Keys(Qt::CTRL | Qt::Key_N), [this] { NewProject(); });
+    file->insertMenu(file->actions().at(2), recent);  // after the two Open items
     QMenu* manage = project->addMenu(Text("&Manage Projects"));
     manage->setObjectName(QStringLiteral("MenuProjectManage"));
     AddInert(manage, "MenuProjectCopy", "&Copy", kNone, false);
@@ -231,6 +242,20 @@ void TMain::CreateMenus()
     AddItem(help, "MenuHelpKeyboard", "&Keyboard Shortcuts", Keys(Qt::CTRL | Qt::Key_K),
             [this] { ShowHelpTopic("Zepa_Keyboard"); });
     AddItem(help, "MenuHelpAbout", "&About", kNone, [this] { ShowHelpTopic("General_About"); });
+}
+
+void TMain::FillRecentProjects(QMenu* menu)
+{
+    menu->clear();
+    const std::vector<std::string> recent = RecentProjects(session_.Options());
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const QString path = QString::fromStdString(recent[i] + kProjectFileExtension);  // a file name, as the file dialogs take it
+        QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i < 9 ? QString::number(i + 1) : QStringLiteral("0"), path));
+        item->setObjectName(QStringLiteral("MenuRecent%1").arg(i));
+        connect(item, &QAction::triggered, this, [this, project = recent[i]] { ReopenProject(project); });
+    }
+    if (recent.empty())
+        menu->addAction(Text("(none)"))->setEnabled(false);
 }
 
 void TMain::FillWindowList(QMenu* menu, QAction* listStart)

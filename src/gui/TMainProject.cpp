@@ -30,6 +30,13 @@ void TMain::OpenProject()
         close();
 }
 
+void TMain::ReopenProject(const std::string& projectPath)
+{
+    PollPause pause(*this);
+    if (ChooseRecentProject(session_, *this, projectPath) && !StartProject())
+        close();
+}
+
 void TMain::NewProject()
 {
     PollPause pause(*this);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -384,6 +385,34 @@ private slots:
         QCOMPARE(int(saved.ProcType), 19);
         // The program was built anew for the new processor.
         QVERIFY(ReadFile(rig_.work + "Blink.LST").find("16F628") != std::string::npos);
+    }
+
+    // Project -> Reopen Project lists the projects of this and earlier runs, most recent first, and
+    // opens the one chosen; the history written at the end keeps the project left behind.
+    void ReopenListsRecentProjectsAndOpensOne()
+    {
+        MakeWorkProject("Blink");
+        MakeWorkProject("Lamp");
+        StartUp({"Blink"});
+        rig_.ui->QueueFileName(rig_.work + "Lamp.ZPP");
+        rig_.Item("MenuFileOpen")->trigger();
+        QCOMPARE(rig_.window->windowTitle(), Caption(rig_.work, "Lamp"));
+
+        auto* recent = rig_.window->findChild<QMenu*>(QStringLiteral("MenuRecentProjects"));
+        QVERIFY(recent);
+        emit recent->aboutToShow();
+        const QList<QAction*> items = recent->actions();
+        QVERIFY(!items.isEmpty());
+        QCOMPARE(items[0]->text(), QString::fromStdString("&1 " + rig_.work + "Blink.ZPP"));
+        items[0]->trigger();
+        QCOMPARE(rig_.window->windowTitle(), Caption(rig_.work, "Blink"));
+        QVERIFY(rig_.ConsoleHas("Project -> Reopen Project"));
+
+        rig_.window->close();
+        IniFile ini;
+        QCOMPARE(ini.Load(rig_.app + "ZEPA.INI"), IniLoadResult::Ok);
+        QCOMPARE(ini.ReadString("Project History", "Project0", ""), rig_.work + "Blink");
+        QCOMPARE(ini.ReadString("Project History", "Project1", ""), rig_.work + "Lamp");
     }
 
     void DeleteFromTheMenu()

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMenuBar>
+#include <QSet>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QMenu>
@@ -148,8 +149,12 @@ private slots:
         // Every item of the menu bar, submenus included.
         QMap<QString, QStringList> holders;
         QList<QAction*> items = rig_.window->menuBar()->actions();
+        QSet<QAction*> seen;  // a submenu shown in two menus is one action
         while (!items.isEmpty()) {
             QAction* action = items.takeFirst();
+            if (seen.contains(action))
+                continue;
+            seen.insert(action);
             if (action->menu() != nullptr)
                 items += action->menu()->actions();
             for (const QKeySequence& keys : action->shortcuts())

@@ -150,7 +150,7 @@ private slots:
             {"MenuFileOpen", "&Open Project", QKeySequence(Qt::CTRL | Qt::Key_O), true, true},
             {"MenuFileQuit", "&Quit without saving", QKeySequence(Qt::SHIFT | Qt::Key_Q), true, true},
             {"MenuFileExit", "E&xit and save enviroment", QKeySequence(Qt::Key_Q), true, true},
-            {"MenuProjectReopen", "&Reopen Project", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_R), false, true},
+            {"MenuProjectReopen", "&Reopen Project", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_R), true, true},
             {"MenuProjectCopy", "&Copy", QKeySequence(), false, true},
             {"MenuProjectUndelete", "&Undelete", QKeySequence(), false, true},
             {"MenuProjectBuild", "&Build", QKeySequence(Qt::Key_F10), true, true},

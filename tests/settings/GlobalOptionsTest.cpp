@@ -308,5 +308,36 @@ TEST(GlobalOptions, SimulationChoiceIsReadButNeverWritten)
     EXPECT_EQ(again.SimulateVxBeta, SimulationChoice::On);
 }
 
+TEST(GlobalOptions, HistoryKeepsRecentProjectsMostRecentFirst)
+{
+    struct Case {
+        std::vector<std::string> before;
+        std::string opened;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {{"/p/A"}, "/p/B", {"/p/B", "/p/A"}},                       // the previous project moves down
+        {{"/p/A", "/p/B", "/p/C"}, "/p/C", {"/p/C", "/p/A", "/p/B"}}, // an older entry moves up, once
+        {{"/p/A", "/p/B"}, "/p/A", {"/p/A", "/p/B"}},                 // the one in front stays
+        {{"", "/p/One"}, "/p/B", {"/p/B", "/p/One"}},                 // a free front place is taken
+    };
+    for (const Case& c : cases) {
+        GlobalOptions options = Defaults();
+        for (std::size_t i = 0; i < c.before.size(); ++i)
+            options.ProjectHistory[i] = c.before[i];
+        RememberProject(options, c.opened);
+        EXPECT_EQ(RecentProjects(options), c.after) << c.opened;
+    }
+
+    // A full history drops its oldest entry.
+    GlobalOptions full = Defaults();
+    for (int i = 0; i < kProjectHistorySize; ++i)
+        full.ProjectHistory[i] = "/p/" + std::to_string(i);
+    RememberProject(full, "/p/new");
+    EXPECT_EQ(full.ProjectHistory[0], "/p/new");
+    EXPECT_EQ(full.ProjectHistory[1], "/p/0");
+    EXPECT_EQ(full.ProjectHistory[9], "/p/8");
+}
+
 }  // namespace
 }  // namespace zepa

@@ -49,6 +49,9 @@ std::optional<PathParts> AskForProjectFile(Session& session, const char* title)
 void SaveBeforeSwitch(Session& session, ProjectShell& shell, bool keepSignature)
 {
     HwCtrl& hw = session.Hw();
+    // The project left behind stays in the recent list (written with the history at the end).
+    if (session.ProjectOpen())
+        RememberProject(session.Options(), session.ProjectPath());
     if (session.ProjectOpen() &&
         WriteProjectFile(session.Project(), session.ProjectPath(), shell.CollectLayout(), session.DebugFiles(),
                          session.GetClock(), session.GetUi()) &&
@@ -72,6 +75,25 @@ bool ChooseProjectToOpen(Session& session, ProjectShell& shell)
     session.Hw().RequestFpgaReconfiguration();
     session.Dirs().project = chosen->directory;
     session.Dirs().projectName = chosen->name;
+    return true;
+}
+
+bool ChooseRecentProject(Session& session, ProjectShell& shell, const std::string& projectPath)
+{
+    ConsoleLog& console = session.Console();
+    console.Add(prjtexts::kReopenProjectLog);
+    const std::string file = projectPath + kProjectFileExtension;
+    if (!FileExists(file)) {
+        session.GetUi().Message(MsgKind::Error, prjtexts::kRecentProjectGone + file, MsgButtons::Ok);
+        console.Add(prjtexts::kNoProjectOpened);
+        console.Add(session.ProjectPath() + kProjectFileExtension);
+        return false;
+    }
+    const PathParts chosen = SplitPath(file);
+    SaveBeforeSwitch(session, shell, true);
+    session.Hw().RequestFpgaReconfiguration();
+    session.Dirs().project = chosen.directory;
+    session.Dirs().projectName = chosen.name;
     return true;
 }
 

@@ -23,6 +23,10 @@ void SaveBeforeSwitch(Session& session, ProjectShell& shell, bool keepSignature)
 // loaded. Cancelled: the console says so and nothing changes.
 bool ChooseProjectToOpen(Session& session, ProjectShell& shell);
 
+// Project -> Reopen Project: as Open Project with the chosen history entry (directory + name) in place
+// of the file dialog. A project file that is gone is reported and nothing changes.
+bool ChooseRecentProject(Session& session, ProjectShell& shell, const std::string& projectPath);
+
 // Project -> Edit after the dialog was confirmed, up to the build and the load: the project with its
 // new parameters is saved and the USB handle closed.
 void PrepareRestartWithNewParameters(Session& session, ProjectShell& shell);

@@ -17,6 +17,8 @@ inline constexpr const char* kAsmFilter = "Assembler files (*.ASM)";
 // Open.
 inline constexpr const char* kOpenProjectLog = "File -> Open Project";
 inline constexpr const char* kNoProjectOpened = "No project opened, continuing work with:";
+inline constexpr const char* kReopenProjectLog = "Project -> Reopen Project";
+inline constexpr const char* kRecentProjectGone = "Project file not found: ";
 
 // Edit.
 inline constexpr const char* kRestarting = "Restarting with new project parameters...";

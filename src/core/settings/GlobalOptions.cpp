@@ -4,6 +4,7 @@
 #include "core/settings/IniUpdate.h"
 #include "core/settings/SettingsTexts.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace zepa {
@@ -132,10 +133,33 @@ bool WriteGlobalOptions(const GlobalOptions& options, const std::string& path, U
     });
 }
 
+void RememberProject(GlobalOptions& options, const std::string& projectPath)
+{
+    auto& history = options.ProjectHistory;
+    if (projectPath.empty() || history[0] == projectPath)
+        return;
+    // Without an entry in front nothing moves: the new project only takes the free place.
+    const bool shift = !history[0].empty();
+    const auto older = std::remove(history.begin() + 1, history.end(), projectPath);
+    std::fill(older, history.end(), std::string());
+    if (shift)
+        std::rotate(history.begin(), history.end() - 1, history.end());
+    history[0] = projectPath;
+}
+
+std::vector<std::string> RecentProjects(const GlobalOptions& options)
+{
+    std::vector<std::string> recent;
+    for (const std::string& entry : options.ProjectHistory)
+        if (!entry.empty() && std::find(recent.begin(), recent.end(), entry) == recent.end())
+            recent.push_back(entry);
+    return recent;
+}
+
 bool WriteProjectHistory(GlobalOptions& options, const std::string& projectDirectory, const std::string& projectName,
                          const std::string& path, Ui& ui)
 {
-    options.ProjectHistory[0] = projectDirectory + projectName;
+    RememberProject(options, projectDirectory + projectName);
     return Update(path, ui, [&](IniFile& ini) { WriteHistory(ini, options); });
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zepa {
 
@@ -65,7 +66,15 @@ bool ReadGlobalOptions(GlobalOptions& options, const std::string& path);
 // `ui` and returns false; the values in memory are kept.
 bool WriteGlobalOptions(const GlobalOptions& options, const std::string& path, Ui& ui);
 
-// History entry 0 := projectDirectory + projectName, then writes Project0..Project9 and nothing else.
+// Puts `projectPath` (directory + name) in front of the history. A project that was in front before
+// moves to entry 1 instead of being forgotten, the rest follow it, and an older entry of the same
+// project is dropped, so the history lists the recent projects, most recent first, each once.
+void RememberProject(GlobalOptions& options, const std::string& projectPath);
+
+// The history's entries that name a project, most recent first.
+std::vector<std::string> RecentProjects(const GlobalOptions& options);
+
+// RememberProject(projectDirectory + projectName), then writes Project0..Project9 and nothing else.
 // Failure as for WriteGlobalOptions.
 bool WriteProjectHistory(GlobalOptions& options, const std::string& projectDirectory,
                          const std::string& projectName, const std::string& path, Ui& ui);
