@@ -92,6 +92,33 @@ private slots:
         QVERIFY(rig_.window->menuBar()->isEnabled());
         QVERIFY(rig_.window->MdiArea()->isEnabled());
     }
+
+    void ClosingTheWindowEndsTheToolAndThenCloses()
+    {
+        QVERIFY(MakeSharedProject("echo $$ > tool.pid; exec sleep 1000"));
+        QVERIFY(Launch());
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);
+        const std::string pidFile = rig_.work + "tool.pid";
+        bool closed = false;
+        rig_.ui->onPendingEvents = [this, pidFile, &closed](int) {
+            std::ifstream in(pidFile);
+            long pid = 0;
+            if (!closed && in >> pid) {
+                closed = true;
+                rig_.window->close();  // Alt+F4 while the tool runs
+            }
+        };
+        QVERIFY(rig_.window->StartProject());
+        rig_.ui->onPendingEvents = nullptr;
+        QVERIFY(closed);
+
+        std::ifstream in(pidFile);
+        long pid = 0;
+        QVERIFY(in >> pid);
+        QVERIFY(::kill(static_cast<pid_t>(pid), 0) != 0);
+        // The close that was asked for follows once the build has ended.
+        QTRY_VERIFY(!rig_.window->isVisible());
+    }
 };
 
 }  // namespace zepa::gui
