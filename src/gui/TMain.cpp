@@ -26,10 +26,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 namespace zepa::gui {
@@ -599,8 +601,30 @@ void TMain::QuitWithoutSaving()
     close();
 }
 
+void TMain::SetToolRunning(bool running)
+{
+    toolRunning_ = running;
+    if (running)
+        toolStop_ = false;
+    menuBar()->setEnabled(!running);
+    mdi_->setEnabled(!running);
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        bar->setEnabled(!running);
+    if (!running && closeAfterTool_) {
+        closeAfterTool_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
 void TMain::closeEvent(QCloseEvent* event)
 {
+    if (toolRunning_) {
+        // The build is still waiting for its tool: end the tool, let the build finish, then close.
+        toolStop_ = true;
+        closeAfterTool_ = true;
+        event->ignore();
+        return;
+    }
     timerMain_->stop();
     if (!shutDown_) {
         shutDown_ = true;

@@ -98,6 +98,10 @@ public:
     // After a build: program memory refilled, the source tabs defined anew and the source refilled.
     void FillCodeViews();
     void BringToFront();
+    // While a build tool runs the window takes only Esc and its close, and either ends the tool; a close
+    // asked for then closes the window once the tool has ended.
+    void SetToolRunning(bool running);
+    bool ToolStopRequested() const { return toolStop_; }
     // Menu items and windows that the project's kind of equipment has or lacks.
     void ApplyEquipmentKind();
 
@@ -285,6 +289,9 @@ private:
     TargetLabel shownLabel_{};
     WindowLayout appliedLayout_{};
     bool shutDown_ = false;
+    bool toolRunning_ = false;
+    bool toolStop_ = false;
+    bool closeAfterTool_ = false;
 };
 
 }  // namespace zepa::gui

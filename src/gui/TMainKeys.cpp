@@ -30,6 +30,12 @@ bool TMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || QApplication::activeModalWidget() != nullptr)
         return QMainWindow::eventFilter(watched, event);
+    if (toolRunning_) {
+        // Only Esc means anything while a build tool runs: it ends the tool.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            toolStop_ = true;
+        return true;
+    }
     // A key travels from the focused widget up to its parents; take it once, where it starts.
     QWidget* start = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (watched != start || start->window() != this)

@@ -74,4 +74,14 @@ void ZepaEngine::FillCodeViews()
     main_.FillCodeViews();
 }
 
+void ZepaEngine::ToolRunning(bool running)
+{
+    main_.SetToolRunning(running);
+}
+
+bool ZepaEngine::StopRequested()
+{
+    return main_.ToolStopRequested();
+}
+
 }  // namespace zepa::gui

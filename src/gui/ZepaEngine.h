@@ -42,6 +42,8 @@ public:
     void ShowBuildResults(BuildResultsPage page) override;
     void FillBuildResults() override;
     void FillCodeViews() override;
+    void ToolRunning(bool running) override;
+    bool StopRequested() override;
 
 private:
     Session& session_;

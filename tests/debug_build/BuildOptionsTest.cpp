@@ -139,7 +139,7 @@ TEST(ControlFileTest, NoLinesWritesNothingAndTooManyAreLimited)
     for (int i = 0; i < kBldLngLinesMax; ++i)
         settings.BldLngLines[i] = "L" + std::to_string(i);
     settings.BldLngLineNum = 70;  // a hand-edited project file
-    ASSERT_TRUE(WriteControlFile(settings, "/nowhere/"));
+    ASSERT_TRUE(WriteControlFile(settings, dir.Path()));  // an absolute name inside the project
     EXPECT_EQ(settings.BldLngLineNum, 63);
     const std::string text = ReadFile(settings.BldLngCtrlFile);
     EXPECT_EQ(text.rfind("L63\r\n"), text.size() - 5);

@@ -327,7 +327,7 @@ TEST_F(BuildSequenceTest, LanguageToolWritesItsControlFileAndRunsInTheProjectDir
     EXPECT_EQ(controlFileAtStart, "@echo off\r\n\r\npicl main.c\r\n");
     ASSERT_EQ(process_.Started().size(), 1u);
     EXPECT_EQ(process_.Started()[0],
-              (ProcessCommand{"/opt/ht-pic/bin/picl", {"-16F84A", "main file.c", "-ASMLIST"}, dir_.Path(), {}}));
+              (ProcessCommand{"/opt/ht-pic/bin/picl", {"-16F84A", "main file.c", "-ASMLIST"}, dir_.Path(), {}, true}));
     EXPECT_EQ(outcome.commandLine, "\"/opt/ht-pic/bin/picl\" -16F84A \"main file.c\" -ASMLIST");
     EXPECT_EQ(outcome.exitCode, 3);
     EXPECT_EQ(outcome.cod, CodResult::Read);

@@ -71,12 +71,15 @@ BuildBench::BuildBench(std::string projectDirectory, std::string projectName)
     : directory(std::move(projectDirectory)), name(std::move(projectName))
 {
     processor = SelectProcessor(project.ProcType);
+    trust.SetMode(ToolTrustMode::TrustAll);
 }
 
 BuildOutcome BuildBench::Run(Process& process)
 {
     BuildContext context{applicationDirectory, directory, name, project, processor, *image, *info, console,
                          ui, clock, process, host, debugInfoValid};
+    context.trust = &trust;
+    context.toolTimeoutMs = toolTimeoutMs;
     return Build(context);
 }
 

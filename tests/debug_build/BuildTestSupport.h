@@ -5,6 +5,7 @@
 #include "core/debug/Build.h"
 #include "core/platform/ScriptedUi.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ public:
     void StartUpCodeStep() override { calls.push_back("StartUpCodeStep"); }
     void FillBuildResults() override { calls.push_back("FillBuildResults"); }
     void FillCodeViews() override { calls.push_back("FillCodeViews"); }
+    void ToolRunning(bool running) override { toolRunning = running; }
+    bool StopRequested() override { return stop && stop(); }
+
+    bool toolRunning = false;
+    // Esc as the test presses it: asked on every poll while a tool runs.
+    std::function<bool()> stop;
 
 private:
     ConsoleLog& console_;
@@ -63,6 +70,9 @@ struct BuildBench {
     FakeClock clock;
     RecordingHost host{console};
     bool debugInfoValid = true;  // a build must clear it
+    // Language tools of these projects are the test's own: confirmed, and nothing is kept on disk.
+    ToolTrust trust{""};
+    uint32_t toolTimeoutMs = 0;
     std::string applicationDirectory = ZEPA_APP_DIR;
     std::string directory;
     std::string name;

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <cerrno>
+#include <sys/wait.h>
 #include <sys/stat.h>
 
 namespace zepa::test {
@@ -115,11 +117,14 @@ TEST(ErrorLinesTest, DiagnosticsAndProcessorDirectives)
 
 class FrontEndRunTest : public ::testing::Test {
 protected:
-    int Run(const Lines& arguments, const std::string& gpasm = "gpasm")
+    // The fake clock runs far ahead of a real gpasm (every poll is 5 ms of it), so only the runs that
+    // are about the time-out have one.
+    int Run(const Lines& arguments, const std::string& gpasm = "gpasm", uint32_t timeoutMs = 0)
     {
         out_.str("");
         err_.str("");
         mpasm::AssemblerEnvironment environment{gpasm, process_, clock_, out_, err_};
+        environment.timeoutMs = timeoutMs;
         return mpasm::RunAssembler(Parse(arguments), environment);
     }
     std::string At(const std::string& name) const { return dir_.Path() + name; }
@@ -200,6 +205,22 @@ TEST_F(FrontEndRunTest, FailuresOfItsOwnGoToTheErrorFile)
     EXPECT_NE(ReadFile(At("Blink.ERR")).find("Error[000]   : The assembler " + At("fails.sh") +
                                              " ended with exit code 4."),
               std::string::npos);
+}
+
+TEST_F(FrontEndRunTest, GpasmThatNeverEndsIsEndedAfterTheTimeOut)
+{
+    const std::string source = dir_.Write("Blink.ASM", kSmallProgram);
+    dir_.Write("hang.sh", "#!/bin/sh\nexec sleep 1000\n");
+    ASSERT_EQ(::chmod(At("hang.sh").c_str(), 0755), 0);
+    EXPECT_EQ(Run({source, "/Q"}, At("hang.sh"), 20'000), mpasm::kExitFailure);
+    EXPECT_EQ(ReadFile(At("Blink.ERR")),
+              "Error[000]   : The assembler " + At("hang.sh") + " did not finish within 20 s and was ended.\n");
+    EXPECT_GE(clock_.TotalSlept(), 20'000u);
+    // Ended and collected: no child of ours is left, running or not.
+    int status = 0;
+    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_FALSE(Exists(At("Blink.COD")));
 }
 
 TEST_F(FrontEndRunTest, OutputSwitchesAndListingTabs)

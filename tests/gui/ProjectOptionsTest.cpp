@@ -380,7 +380,9 @@ private slots:
         // (gpasm names it in lower case).
         std::filesystem::remove(rig_.work + "Example.cod");
         QVERIFY(!std::filesystem::exists(rig_.work + "Example.COD"));
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);  // the new tool is shown and confirmed once
         Build();
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Confirmation).size(), std::size_t{1});
         QVERIFY(rig_.ConsoleHas("Starting External Language Tool..."));
         QVERIFY(rig_.ConsoleHas("Creating external language tool control file..."));
         QCOMPARE(ReadFile(rig_.work + "build.ctl"),

@@ -7,6 +7,12 @@
 #include "core/platform/Paths.h"
 #include "core/settings/LanguageTool.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
 namespace zepa {
 
 namespace t = build_texts;
@@ -21,6 +27,46 @@ constexpr uint32_t kAfterStartMs = 200;
 constexpr uint32_t kExitPollMs = 10;
 constexpr uint32_t kControlFileSettleMs = 300;
 constexpr uint32_t kForegroundSettleMs = 100;
+constexpr int kAssemblerFailure = 2;  // the front end's exit code when it could not do its work
+constexpr std::size_t kCapturedOutputMax = 4096;
+
+// The assembler's own report of a failure, kept outside the project directory: the directory may be
+// the very thing that cannot be written.
+class CapturedOutput {
+public:
+    CapturedOutput()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zepa-build-XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd >= 0) {
+            ::close(fd);
+            path_ = pattern;
+        }
+    }
+    ~CapturedOutput()
+    {
+        if (!path_.empty())
+            std::remove(path_.c_str());
+    }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string Text() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        std::string text(kCapturedOutputMax, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        return text;
+    }
+
+private:
+    std::string path_;
+};
 
 // The processor switch names the project's processor as the table spells it, without "PIC".
 std::string ProjectProcessorName(int procType)
@@ -49,17 +95,27 @@ public:
         if (type == kAsmProject) {
             command = PrepareAssembler();
             if (!command)
-                return Stop(BuildEnd::SourceMissing);
+                return Stop(outcome_.end);
         } else if (c_.project.BldLngToolUse) {
             command = PrepareLanguageTool();
+            if (!command)
+                return Stop(outcome_.end);
         } else {
             c_.console.Add(t::kReadingToolCod);
         }
 
-        if (command && !RunToExit(*command))
-            return Stop(BuildEnd::CannotStart);
+        if (command) {
+            if (const std::optional<BuildEnd> failed = RunToExit(*command, type == kAsmProject))
+                return Stop(*failed);
+        }
 
         if (type == kAsmProject) {
+            if (outcome_.exitCode == kAssemblerFailure) {
+                ErrorBox(t::kAssemblerFailed + (assemblerReport_.empty()
+                                                    ? t::kAssemblerExitCode + std::to_string(kAssemblerFailure) + "."
+                                                    : assemblerReport_));
+                return Stop(BuildEnd::AssemblerFailed);
+            }
             if (!AssembledWithoutErrors())
                 return Stop(BuildEnd::AssemblyErrors);
         } else {
@@ -97,11 +153,18 @@ private:
         if (!FileExists(source)) {
             c_.console.Add(t::kAsmSourceMissing);
             c_.ui.Message(MsgKind::Error, std::string(t::kAsmSourceMissing) + "\r\n\r\n" + source, MsgButtons::Ok);
+            outcome_.end = BuildEnd::SourceMissing;
             return std::nullopt;
         }
         const PathParts parts = SplitPath(source);
         const std::string switches =
             AssemblerSwitches(c_.project.BuildOptMpAsm, ProjectProcessorName(c_.project.ProcType));
+        // Listings, error and object files go where the switches say: only into the project directory.
+        if (const std::optional<std::string> outside = SwitchOutsideDirectory(switches, c_.projectDirectory)) {
+            ErrorBox(t::kSwitchOutside + *outside);
+            outcome_.end = BuildEnd::OutsideProject;
+            return std::nullopt;
+        }
         BuildCommand command =
             AssemblerCommand(c_.applicationDirectory, c_.projectDirectory, parts.name + parts.extension, switches);
         c_.console.Add(t::kCommandLine);
@@ -109,10 +172,32 @@ private:
         return command;
     }
 
-    BuildCommand PrepareLanguageTool()
+    std::optional<BuildCommand> PrepareLanguageTool()
     {
+        const std::string projectFile = ProjectFilePath(c_.projectDirectory, c_.projectName, kProjectFileExtension);
+        if (const auto tool =
+                ProjectToolRun(c_.project, projectFile, c_.projectDirectory, c_.applicationDirectory)) {
+            const bool confirmed = c_.trust ? c_.trust->ConfirmBeforeBuild(*tool, c_.ui, c_.console) : false;
+            if (!confirmed) {
+                if (!c_.trust)
+                    c_.console.Add(t::kToolNotConfirmed);
+                outcome_.end = BuildEnd::NotConfirmed;
+                return std::nullopt;
+            }
+        } else if (const auto outside = SwitchOutsideDirectory(c_.project.BldLngCmdLine, c_.projectDirectory)) {
+            // The application's own assembler needs no confirmation, so its switches are held to the
+            // same rule as an ASM project's.
+            ErrorBox(t::kSwitchOutside + *outside);
+            outcome_.end = BuildEnd::OutsideProject;
+            return std::nullopt;
+        }
         c_.console.Add(t::kStartingTool);
         if (c_.project.BldLngCtrlFileUse) {
+            if (!PathInsideDirectory(c_.project.BldLngCtrlFile, c_.projectDirectory)) {
+                ErrorBox(t::kControlFileOutside + c_.project.BldLngCtrlFile);
+                outcome_.end = BuildEnd::OutsideProject;
+                return std::nullopt;
+            }
             c_.console.Add(t::kCreatingControlFile);
             if (!WriteControlFile(c_.project, c_.projectDirectory))
                 ErrorBox(t::kControlFileFailed + c_.project.BldLngCtrlFile);
@@ -121,22 +206,52 @@ private:
         return LanguageToolCommand(c_.project.BldLngExecutable, c_.project.BldLngCmdLine, c_.projectDirectory);
     }
 
-    // No time-out: a tool may legitimately run for long, and the user sees which one is running.
-    bool RunToExit(const BuildCommand& command)
+    // A tool may legitimately run for long; Esc (or closing the window) ends it and everything it
+    // started, and so does the time-out when the caller set one.
+    std::optional<BuildEnd> RunToExit(const BuildCommand& command, bool assembler)
     {
         outcome_.commandLine = command.commandLine;
+        ProcessCommand process = command.process;
+        process.ownProcessGroup = true;
+        std::optional<CapturedOutput> report;
+        if (assembler && process.outputFile.empty()) {
+            report.emplace();
+            process.outputFile = report->Path();
+        }
         c_.clock.Sleep(kBeforeStartMs);
-        ProcessStart start = c_.process.Start(command.process);
+        ProcessStart start = c_.process.Start(process);
         if (!start.process) {
             ErrorBox(t::kCannotRun + command.commandLine + "\r\n" + t::kSystemErrorMessage + "\r\n" + start.error);
-            return false;
+            return BuildEnd::CannotStart;
         }
+        c_.host.ToolRunning(true);
+        const uint32_t started = c_.clock.TickCount();
         c_.clock.Sleep(kAfterStartMs);
         std::optional<int> exitCode;
-        while (!(exitCode = start.process->ExitCode()))
+        std::optional<BuildEnd> stopped;
+        while (!(exitCode = start.process->ExitCode())) {
+            c_.ui.ProcessPendingEvents();
+            if (c_.host.StopRequested()) {
+                start.process->Kill();
+                c_.console.Add(t::kToolStopped);
+                stopped = BuildEnd::Stopped;
+                break;
+            }
+            if (c_.toolTimeoutMs != 0 && c_.clock.TickCount() - started >= c_.toolTimeoutMs) {
+                start.process->Kill();
+                c_.host.ToolRunning(false);
+                ErrorBox(t::kToolTimedOut + command.commandLine);
+                return BuildEnd::Stopped;
+            }
             c_.clock.Sleep(kExitPollMs);
+        }
+        c_.host.ToolRunning(false);
+        if (stopped)
+            return stopped;
         outcome_.exitCode = exitCode;
-        return true;
+        if (report)
+            assemblerReport_ = report->Text();
+        return std::nullopt;
     }
 
     void ShowErrorsPage()
@@ -223,6 +338,7 @@ private:
 
     BuildContext& c_;
     BuildOutcome outcome_;
+    std::string assemblerReport_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/platform/Process.h"
 #include "core/platform/Ui.h"
 #include "core/settings/ProjectSettings.h"
+#include "core/settings/ToolTrust.h"
 #include "core/base/ConsoleLog.h"
 
 #include <cstdint>
@@ -40,6 +41,10 @@ struct BuildContext {
     bool& debugInfoValid;
     // Where the in-circuit debugger keeps the error code of the ICD code load; may be null.
     uint8_t* icdStatus = nullptr;
+    // Confirms a project's language tool before it runs; without one no language tool runs.
+    ToolTrust* trust = nullptr;
+    // A tool still running after this long is ended; 0: it may run as long as it likes (Esc ends it).
+    uint32_t toolTimeoutMs = 0;
 };
 
 // Where a build stopped.
@@ -47,6 +52,10 @@ enum class BuildEnd {
     UnknownProjectType,  // neither ASM nor COD project: nothing was done
     SourceMissing,       // the .ASM file does not exist
     CannotStart,         // the assembler or language tool could not be started
+    NotConfirmed,        // the project's language tool was not confirmed: nothing was run
+    OutsideProject,      // a control file or assembler output would lie outside the project directory
+    Stopped,             // the tool was ended by Esc, the window's close or the time-out
+    AssemblerFailed,     // the assembler could not do its work for a reason other than the source
     AssemblyErrors,      // the assembler's error file reports errors (or is missing)
     DebugFileRead,       // the debug file was read; see BuildOutcome::cod for the result
 };

@@ -1,5 +1,6 @@
 #include "core/debug/BuildCommand.h"
 
+#include "core/platform/Paths.h"
 #include "core/settings/BuildOptions.h"
 
 #include <cctype>
@@ -73,6 +74,24 @@ std::vector<std::string> SplitCommandLine(std::string_view text)
     if (inArgument)
         arguments.push_back(std::move(current));
     return arguments;
+}
+
+std::optional<std::string> SwitchOutsideDirectory(std::string_view switches, const std::string& projectDirectory)
+{
+    static constexpr std::string_view kFileSwitches = "ELXO";
+    for (const std::string& word : SplitCommandLine(switches)) {
+        if (word.size() < 3 || (word[0] != '/' && word[0] != '-'))
+            continue;
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(word[1])));
+        if (kFileSwitches.find(letter) == std::string_view::npos)
+            continue;
+        const std::string file = word.substr(2);
+        if (file == "+" || file == "-")
+            continue;
+        if (!PathInsideDirectory(file, projectDirectory))
+            return word;
+    }
+    return std::nullopt;
 }
 
 BuildCommand AssemblerCommand(const std::string& applicationDirectory, const std::string& projectDirectory,

@@ -5,6 +5,7 @@
 
 #include "core/platform/Process.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ std::string AssemblerSwitches(std::string_view buildOptions, std::string_view pr
 
 // Splits a command line at blanks; double quotes group blanks into an argument and are dropped.
 std::vector<std::string> SplitCommandLine(std::string_view text);
+
+// The first switch of an assembler switch string that names an output file (error file, listing,
+// cross reference, object file) outside projectDirectory; nullopt when all stay inside.
+std::optional<std::string> SwitchOutsideDirectory(std::string_view switches, const std::string& projectDirectory);
 
 // applicationDirectory and projectDirectory with trailing "/"; sourceFile is the name of the source
 // in the project directory ("Example.ASM").

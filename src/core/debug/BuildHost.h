@@ -26,6 +26,11 @@ public:
     // memory window, the source tabs and the source window.
     virtual void FillBuildResults() {}
     virtual void FillCodeViews() {}
+    // Around the wait for the assembler or language tool: the window keeps taking Esc and its close
+    // while a tool runs, and nothing else.
+    virtual void ToolRunning(bool /*running*/) {}
+    // Esc was pressed, or the window is closing, since the tool started: the tool is ended.
+    virtual bool StopRequested() { return false; }
 };
 
 }  // namespace zepa

@@ -19,6 +19,16 @@ constexpr const char* kControlFileFailed = "ERROR: Cannot create control file fo
 constexpr const char* kReadingToolCod = "Reading External Language Tool generated COD file...";
 
 constexpr const char* kCannotRun = "ERROR: Cannot run the command line:\r\n";
+constexpr const char* kToolNotConfirmed = "The language tool was not run: it is not confirmed for this project.";
+constexpr const char* kControlFileOutside =
+    "ERROR: The control file must lie in the project directory; it was not written and nothing was run:\r\n";
+constexpr const char* kSwitchOutside =
+    "ERROR: An assembler switch names a file outside the project directory; nothing was run:\r\n";
+constexpr const char* kToolStopped = "Build stopped: the running tool was ended.";
+constexpr const char* kToolTimedOut = "ERROR: The build tool did not finish in time and was ended:\r\n";
+constexpr const char* kAssemblerFailed =
+    "ERROR: The assembler could not do its work. The cause is not in the source code:\r\n";
+constexpr const char* kAssemblerExitCode = "The assembler ended with exit code ";
 constexpr const char* kSystemErrorMessage = ">>> System error message:";
 
 constexpr const char* kErrorsFound =

@@ -22,6 +22,8 @@ public:
     void ShowBuildResults(BuildResultsPage page) override { if (windows_) windows_->ShowBuildResults(page); }
     void FillBuildResults() override { if (windows_) windows_->FillBuildResults(); }
     void FillCodeViews() override { if (windows_) windows_->FillCodeViews(); }
+    void ToolRunning(bool running) override { if (windows_) windows_->ToolRunning(running); }
+    bool StopRequested() override { return windows_ && windows_->StopRequested(); }
 
 private:
     RunControl& run_;

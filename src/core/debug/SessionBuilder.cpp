@@ -19,6 +19,8 @@ void SessionBuilder::BuildProject(Session& session)
                          process_,
                          host_,
                          debugInfoValid_};
+    context.trust = &session.Trust();
+    context.toolTimeoutMs = toolTimeoutMs_;
     last_ = Build(context);
     if (last_.cod != CodResult::Read)
         return;

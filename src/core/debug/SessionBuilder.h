@@ -16,6 +16,9 @@ public:
 
     void BuildProject(Session& session) override;
 
+    // A tool still running after this long is ended; 0 (the default): no time-out.
+    void SetToolTimeout(uint32_t milliseconds) { toolTimeoutMs_ = milliseconds; }
+
     // False from the start of a build until a debug file was read without error.
     bool DebugInfoValid() const { return debugInfoValid_; }
     const BuildOutcome& LastOutcome() const { return last_; }
@@ -24,6 +27,7 @@ private:
     Process& process_;
     BuildHost& host_;
     bool debugInfoValid_ = false;
+    uint32_t toolTimeoutMs_ = 0;
     BuildOutcome last_;
 };
 

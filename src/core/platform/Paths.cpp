@@ -1,8 +1,10 @@
 #include "core/platform/Paths.h"
 
+#include <optional>
 #include <vector>
 
 #include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,57 @@ std::string FullPath(std::string_view path, std::string_view baseDirectory)
     for (const auto part : parts) out += "/" + std::string(part);
     if (out.empty() || trailingSlash) out += '/';
     return out;
+}
+
+namespace {
+
+std::optional<std::string> RealPath(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+bool StartsWithDirectory(const std::string& path, const std::string& directoryWithSlash)
+{
+    return path.size() > directoryWithSlash.size() && path.compare(0, directoryWithSlash.size(), directoryWithSlash) == 0;
+}
+
+}  // namespace
+
+bool PathInsideDirectory(std::string_view path, const std::string& directory)
+{
+    if (path.empty() || directory.empty()) return false;
+    const std::string base = WithTrailingSlash(FullPath(directory, CurrentDirectory()));
+    if (!StartsWithDirectory(FullPath(path, base), base)) return false;
+
+    // As the system sees it: the longest part of the path that exists, with its links resolved, and
+    // the rest, which must not climb back up.
+    const auto realBase = RealPath(base);
+    if (!realBase) return false;
+    const std::string realBaseSlash = WithTrailingSlash(*realBase);
+    const std::string raw = !path.empty() && path.front() == '/' ? std::string(path) : base + std::string(path);
+    std::string existing = raw;
+    std::string rest;
+    while (true) {
+        while (existing.size() > 1 && existing.back() == '/') existing.pop_back();
+        if (const auto real = RealPath(existing)) {
+            if (rest.empty()) return StartsWithDirectory(*real, realBaseSlash);
+            if (rest == ".." || rest.rfind("../", 0) == 0 || rest.find("/../") != std::string::npos ||
+                (rest.size() >= 3 && rest.compare(rest.size() - 3, 3, "/..") == 0))
+                return false;
+            return StartsWithDirectory(WithTrailingSlash(*real) + rest, realBaseSlash);
+        }
+        // Something is there that cannot be resolved: a link to nowhere (it may point out later).
+        struct stat st {};
+        if (::lstat(existing.c_str(), &st) == 0) return false;
+        const auto slash = existing.rfind('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        rest = existing.substr(slash + 1) + (rest.empty() ? "" : "/" + rest);
+        existing.resize(slash);
+    }
 }
 
 bool FileExists(const std::string& path)

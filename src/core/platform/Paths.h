@@ -30,6 +30,11 @@ PathParts SplitPath(std::string_view path);
 // by text alone (the file need not exist).
 std::string FullPath(std::string_view path, std::string_view baseDirectory);
 
+// True when path (a relative one is taken from directory) names something inside directory, both as
+// written and as the file system resolves it: no ".." and no symbolic link along the way leads out of
+// it. The directory itself is not inside.
+bool PathInsideDirectory(std::string_view path, const std::string& directory);
+
 bool FileExists(const std::string& path);       // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,7 +20,7 @@ constexpr int kSignalExitBase = 128;
 
 class SpawnedProcess final : public RunningProcess {
 public:
-    explicit SpawnedProcess(pid_t pid) : pid_(pid) {}
+    SpawnedProcess(pid_t pid, bool ownGroup) : pid_(pid), ownGroup_(ownGroup) {}
 
     // A program still running when its handle goes is left alone; it is collected if it has ended.
     ~SpawnedProcess() override
@@ -50,9 +51,46 @@ public:
         return exitCode_;
     }
 
+    void Kill() override
+    {
+        if (exitCode_)
+            return;
+        // The group's id is the program's pid; while the program is not collected its pid cannot be
+        // reused, so the signal cannot reach a stranger.
+        ::kill(ownGroup_ ? -pid_ : pid_, SIGKILL);
+        int status = 0;
+        pid_t got;
+        do {
+            got = ::waitpid(pid_, &status, 0);
+        } while (got < 0 && errno == EINTR);
+        exitCode_ = got == pid_ && WIFSIGNALED(status) ? kSignalExitBase + WTERMSIG(status)
+                    : got == pid_ && WIFEXITED(status) ? WEXITSTATUS(status)
+                                                        : -1;
+    }
+
 private:
     pid_t pid_;
+    bool ownGroup_ = false;
     std::optional<int> exitCode_;
+};
+
+class SpawnAttributes {
+public:
+    SpawnAttributes() { ok_ = ::posix_spawnattr_init(&attributes_) == 0; }
+    ~SpawnAttributes()
+    {
+        if (ok_)
+            ::posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    bool Ok() const { return ok_; }
+    posix_spawnattr_t* Get() { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+    bool ok_ = false;
 };
 
 class SpawnFileActions {
@@ -107,6 +145,14 @@ ProcessStart PosixProcess::Start(const ProcessCommand& command)
             return Failure(ENOMEM);
     }
 
+    SpawnAttributes attributes;
+    if (!attributes.Ok())
+        return Failure(ENOMEM);
+    if (command.ownProcessGroup &&
+        (::posix_spawnattr_setpgroup(attributes.Get(), 0) != 0 ||
+         ::posix_spawnattr_setflags(attributes.Get(), POSIX_SPAWN_SETPGROUP) != 0))
+        return Failure(ENOMEM);
+
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(command.program.c_str()));
     for (const std::string& argument : command.arguments)
@@ -114,35 +160,51 @@ ProcessStart PosixProcess::Start(const ProcessCommand& command)
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int rc = searchPath ? ::posix_spawnp(&pid, program.c_str(), actions.Get(), nullptr, argv.data(), environ)
-                              : ::posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv.data(), environ);
+    const int rc =
+        searchPath ? ::posix_spawnp(&pid, program.c_str(), actions.Get(), attributes.Get(), argv.data(), environ)
+                   : ::posix_spawn(&pid, program.c_str(), actions.Get(), attributes.Get(), argv.data(), environ);
     if (rc != 0)
         return Failure(rc);
-    return ProcessStart{std::make_unique<SpawnedProcess>(pid), {}};
+    return ProcessStart{std::make_unique<SpawnedProcess>(pid, command.ownProcessGroup), {}};
 }
 
 namespace {
 
 class ScriptedProcess final : public RunningProcess {
 public:
-    ScriptedProcess(int exitCode, int pollsUntilExit, std::shared_ptr<int> polls)
-        : exitCode_(exitCode), left_(pollsUntilExit), polls_(std::move(polls))
+    ScriptedProcess(int exitCode, int pollsUntilExit, bool neverEnds, std::shared_ptr<int> polls,
+                    std::shared_ptr<int> kills)
+        : exitCode_(exitCode), left_(pollsUntilExit), neverEnds_(neverEnds), polls_(std::move(polls)),
+          kills_(std::move(kills))
     {
     }
     std::optional<int> ExitCode() override
     {
         ++*polls_;
+        if (killed_)
+            return kSignalExitBase + SIGKILL;
+        if (neverEnds_)
+            return std::nullopt;
         if (left_ > 0) {
             --left_;
             return std::nullopt;
         }
         return exitCode_;
     }
+    void Kill() override
+    {
+        if (!killed_)
+            ++*kills_;
+        killed_ = true;
+    }
 
 private:
     int exitCode_;
     int left_;
+    bool neverEnds_;
+    bool killed_ = false;
     std::shared_ptr<int> polls_;
+    std::shared_ptr<int> kills_;
 };
 
 }  // namespace
@@ -159,7 +221,8 @@ ProcessStart FakeProcess::Start(const ProcessCommand& command)
         return ProcessStart{nullptr, script.startError};
     if (script.onStart)
         script.onStart(command);
-    return ProcessStart{std::make_unique<ScriptedProcess>(script.exitCode, script.pollsUntilExit, polls_), {}};
+    return ProcessStart{std::make_unique<ScriptedProcess>(script.exitCode, script.pollsUntilExit, script.neverEnds,
+                                                                  polls_, kills_), {}};
 }
 
 }  // namespace zepa

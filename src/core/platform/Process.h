@@ -20,6 +20,9 @@ struct ProcessCommand {
     // Standard output and error are written to this file (a relative name lies in the working
     // directory); empty: they are the caller's.
     std::string outputFile;
+    // The program and everything it starts form a process group of their own, so that stopping it
+    // also stops the programs it started (a make running a compiler).
+    bool ownProcessGroup = false;
 
     bool operator==(const ProcessCommand&) const = default;
 };
@@ -31,6 +34,9 @@ public:
     // The exit code once the program has ended, std::nullopt while it runs. A program ended by a
     // signal reports 128 + the signal number, as shells do.
     virtual std::optional<int> ExitCode() = 0;
+    // Ends the program at once (and, when it was started as a group of its own, every program it
+    // started) and collects it. Nothing happens when it has already ended.
+    virtual void Kill() = 0;
 };
 
 struct ProcessStart {
@@ -60,6 +66,7 @@ public:
         int exitCode = 0;
         int pollsUntilExit = 0;  // ExitCode answers "still running" this many times first
         std::string startError;  // non-empty: the start fails with this text
+        bool neverEnds = false;  // ExitCode answers "still running" until the program is killed
     };
 
     // Scripts are used in order; without one a started program ends at once with exit code 0.
@@ -67,6 +74,7 @@ public:
 
     const std::vector<ProcessCommand>& Started() const { return started_; }
     int Polls() const { return *polls_; }
+    int Kills() const { return *kills_; }
 
     ProcessStart Start(const ProcessCommand& command) override;
 
@@ -74,6 +82,7 @@ private:
     std::deque<Script> scripts_;
     std::vector<ProcessCommand> started_;
     std::shared_ptr<int> polls_ = std::make_shared<int>(0);
+    std::shared_ptr<int> kills_ = std::make_shared<int>(0);
 };
 
 }  // namespace zepa

@@ -63,6 +63,12 @@ LoadOutcome LoadProject(Session& session, ProjectShell& shell)
     console.Add(texts::kDeviceType + ProcessorDisplayName(project.ProcType));
     shell.SetEquipmentLabel(EquipmentShortName(project.Equipment));
 
+    // A project from elsewhere may name any program as its language tool: before anything of it runs,
+    // the user sees what would run and decides (the build that may follow keeps that answer).
+    session.Trust().EndLoad();
+    if (const auto tool = ProjectToolRun(project, session.ProjectFile(), dirs.project, dirs.application))
+        session.Trust().ConfirmAtLoad(*tool, session.GetUi(), console);
+
     if (ProjectLoadStages* stages = session.LoadStages()) {
         stages->LoadDebugInfo(session);
         stages->StartEquipment(session);
@@ -72,6 +78,7 @@ LoadOutcome LoadProject(Session& session, ProjectShell& shell)
         }
     }
 
+    session.Trust().EndLoad();
     console.Add(texts::kProjectLoaded + dirs.project + dirs.projectName);
     return LoadOutcome::Loaded;
 }

@@ -11,6 +11,7 @@
 #include "core/session/StartupStatus.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/ProjectSettings.h"
+#include "core/settings/ToolTrust.h"
 #include "core/base/ConsoleLog.h"
 
 #include <memory>
@@ -96,6 +97,11 @@ public:
     SessionEquipment& Equipment() { return *equipment_; }
     HwCtrl& Hw();
 
+    // Whether the project's language tool may run: asked at load and before a build.
+    ToolTrust& Trust() { return trust_; }
+    // ProjectDirectory + ProjectName + ".ZPP".
+    std::string ProjectFile() const { return ProjectPath() + kProjectFileExtension; }
+
     // Steps of project loading provided by other areas; may be null.
     ProjectLoadStages* LoadStages() { return stages_; }
     void SetLoadStages(ProjectLoadStages* stages) { stages_ = stages; }
@@ -116,6 +122,7 @@ private:
     DebugFileRecord debugFiles_;
     bool projectOpen_ = false;
     ProjectLoadStages* stages_ = nullptr;
+    ToolTrust trust_;
     std::unique_ptr<SessionEquipment> equipment_;  // last: it holds references to the members above
 };
 

@@ -4,8 +4,9 @@
 #include "core/settings/BuildOptionTexts.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zepa {
 
@@ -33,18 +34,27 @@ bool WriteControlFile(ProjectSettings& settings, const std::string& baseDirector
     settings.BldLngLineNum = std::min(settings.BldLngLineNum, kBldLngLinesMax - 1);
     if (settings.BldLngCtrlFile.empty())
         return false;
-    const std::string path = settings.BldLngCtrlFile.front() == '/'
-                                 ? settings.BldLngCtrlFile
-                                 : FullPath(settings.BldLngCtrlFile, baseDirectory);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file)
+    // The file is the project's: it never lands outside the project directory, not even through a
+    // link planted in its place.
+    if (!PathInsideDirectory(settings.BldLngCtrlFile, baseDirectory))
         return false;
+    const std::string path = FullPath(settings.BldLngCtrlFile, baseDirectory);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::string text;
+    for (int i = 0; i <= settings.BldLngLineNum; ++i)
+        text += settings.BldLngLines[i] + "\r\n";
     bool ok = true;
-    for (int i = 0; i <= settings.BldLngLineNum; ++i) {
-        const std::string line = settings.BldLngLines[i] + "\r\n";
-        ok = ok && std::fwrite(line.data(), 1, line.size(), file.get()) == line.size();
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
     }
-    return std::fclose(file.release()) == 0 && ok;
+    return ::close(fd) == 0 && ok;
 }
 
 namespace {

@@ -21,9 +21,10 @@ std::vector<std::string> LanguageToolSuiteNames();
 // BldLngLineNum becomes the index of the last non-empty line, -1 when all are empty.
 void StoreControlFileLines(ProjectSettings& settings, const std::vector<std::string>& lines);
 
-// Writes the control file named by BldLngCtrlFile (a relative name is taken from baseDirectory):
-// lines 0..BldLngLineNum, each ending in CR LF. BldLngLineNum is first limited to 63 and kept so.
-// False when there are no lines (nothing is written) or the file could not be written.
+// Writes the control file named by BldLngCtrlFile (a relative name is taken from baseDirectory, the
+// project directory): lines 0..BldLngLineNum, each ending in CR LF. BldLngLineNum is first limited to
+// 63 and kept so. False when there are no lines (nothing is written), when the name lies outside
+// baseDirectory or is a symbolic link, or the file could not be written.
 bool WriteControlFile(ProjectSettings& settings, const std::string& baseDirectory);
 
 // What "Set Defaults" puts into the dialog. Fields left empty keep what the dialog shows.

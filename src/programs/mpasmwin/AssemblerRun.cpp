@@ -205,17 +205,13 @@ public:
         std::string startError;
         std::optional<int> exitCode = RunGpasm(output, !o_.processor.empty(), startError);
         if (!exitCode)
-            return Fail({FrontEndError(kFrontEndErrorNumber, "Cannot run the assembler " + env_.gpasm + ": " +
-                                                                 startError)},
-                        kExitFailure);
+            return Fail({FrontEndError(kFrontEndErrorNumber, startError)}, kExitFailure);
         std::vector<std::string> errorLines = SplitLines(ReadText(output + ".err").value_or(""));
         if (!o_.processor.empty() && OnlySameProcessorWarnings(errorLines, o_.processor)) {
             work.Empty();
             exitCode = RunGpasm(output, false, startError);
             if (!exitCode)
-                return Fail({FrontEndError(kFrontEndErrorNumber, "Cannot run the assembler " + env_.gpasm + ": " +
-                                                                     startError)},
-                            kExitFailure);
+                return Fail({FrontEndError(kFrontEndErrorNumber, startError)}, kExitFailure);
             errorLines = SplitLines(ReadText(output + ".err").value_or(""));
         }
 
@@ -296,12 +292,20 @@ private:
         // (Its quiet switch would empty the error file too.)
         ProcessStart start = env_.process.Start(ProcessCommand{env_.gpasm, args, {}, output + ".out"});
         if (!start.process) {
-            startError = start.error;
+            startError = "Cannot run the assembler " + env_.gpasm + ": " + start.error;
             return std::nullopt;
         }
+        const uint32_t started = env_.clock.TickCount();
         std::optional<int> exitCode;
-        while (!(exitCode = start.process->ExitCode()))
+        while (!(exitCode = start.process->ExitCode())) {
+            if (env_.timeoutMs != 0 && env_.clock.TickCount() - started >= env_.timeoutMs) {
+                start.process->Kill();
+                startError = "The assembler " + env_.gpasm + " did not finish within " +
+                             std::to_string(env_.timeoutMs / 1000) + " s and was ended.";
+                return std::nullopt;
+            }
             env_.clock.Sleep(kExitPollMs);
+        }
         return exitCode;
     }
 

@@ -18,12 +18,17 @@ constexpr int kExitClean = 0;    // assembled, possibly with warnings or message
 constexpr int kExitErrors = 1;   // the source has errors
 constexpr int kExitFailure = 2;  // bad command line, or the assembler could not run
 
+// gpasm has been seen to run without end (an include of a device instead of a file): it is ended
+// after this long.
+constexpr uint32_t kDefaultTimeoutMs = 60'000;
+
 struct AssemblerEnvironment {
     std::string gpasm = "gpasm";  // path or name looked up in PATH
     Process& process;
     Clock& clock;
     std::ostream& out;
     std::ostream& err;
+    uint32_t timeoutMs = kDefaultTimeoutMs;  // for each run of gpasm
 };
 
 int RunAssembler(const MpasmOptions& options, AssemblerEnvironment& environment);

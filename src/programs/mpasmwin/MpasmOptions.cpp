@@ -160,7 +160,8 @@ const char* MpasmUsage()
            "  /W<n>      0 all messages, 1 warnings and errors, 2 errors only\n"
            "  /X[+|-|f]  cross-reference file (default off)\n"
            "Outputs are named after the source with the extensions .COD .HEX .LST .ERR .XRF.\n"
-           "The assembler behind it is gpasm (or the program named by ZEPA_GPASM).\n";
+           "The assembler behind it is gpasm (or the program named by ZEPA_GPASM); one that has not\n"
+           "finished after 60 s (or ZEPA_ASM_TIMEOUT seconds, 0 for never) is ended.\n";
 }
 
 }  // namespace zepa::mpasm

@@ -76,6 +76,11 @@ public:
           engine_(session_), buildHost_(engine_.Control()), builder_(process_, buildHost_), stages_(builder_)
     {
         ui_.AnswerQuestions(options.answerYes);
+        // Nobody is there to be asked whether a project's own program may run: the command line says.
+        session_.Trust().SetMode(options.trust ? ToolTrustMode::TrustAll : ToolTrustMode::Refuse);
+        session_.Trust().SetRefusalHint(Text::kTrustHint);
+        if (options.buildTimeoutSeconds)
+            builder_.SetToolTimeout(*options.buildTimeoutSeconds * 1000u);
         session_.Console().SetObserver([this](const std::string& line) { out_ << line << std::endl; });
         session_.SetLoadStages(&stages_);
     }

@@ -10,6 +10,9 @@ namespace zepa::run {
 
 namespace {
 
+// A day: more than any build takes, and the milliseconds still fit the clock's 32 bits.
+constexpr uint64_t kBuildTimeoutMaxSeconds = 86'400;
+
 // A handler returns an error text, or "" when the value was taken.
 using Handler = std::function<std::string(RunOptions&, const std::string&)>;
 
@@ -88,6 +91,15 @@ const std::vector<OptionRow>& Table()
              return std::string();
          }},
         {"--app-dir", true, [](RunOptions& o, const std::string& v) { o.appDir = v; return std::string(); }},
+        {"--trust", false, [](RunOptions& o, const std::string&) { o.trust = true; return std::string(); }},
+        {"--build-timeout", true,
+         [](RunOptions& o, const std::string& v) {
+             const auto n = ParseNumber(v);
+             if (!n || *n == 0 || *n > kBuildTimeoutMaxSeconds)
+                 return std::string(Text::kBadBuildTimeout) + v;
+             o.buildTimeoutSeconds = static_cast<uint32_t>(*n);
+             return std::string();
+         }},
         {"--clock", true,
          [](RunOptions& o, const std::string& v) {
              const auto n = ParseNumber(v);
@@ -178,6 +190,10 @@ ParsedOptions ParseRunOptions(const std::vector<std::string>& args)
     }
     if (o.demo || !o.appDir.empty()) {
         parsed.error = Text::kProjectOnly;
+        return parsed;
+    }
+    if (o.trust || o.buildTimeoutSeconds) {
+        parsed.error = Text::kProjectBuildOnly;
         return parsed;
     }
     if (positional.size() > 1) {

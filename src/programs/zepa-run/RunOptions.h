@@ -39,6 +39,10 @@ struct RunOptions {
     bool demo = false;
     bool answerYes = true;
     std::string appDir;
+    // The project's own language tool runs only when the command line says it may; a build tool still
+    // running after buildTimeoutSeconds is ended.
+    bool trust = false;
+    std::optional<uint32_t> buildTimeoutSeconds;
 };
 
 struct ParsedOptions {

@@ -17,6 +17,9 @@ inline constexpr const char* kSecondFile = "only one program file can be run, no
 inline constexpr const char* kRunChoice = "--steps, --cycles and --until: give one (--cycles may limit --until)";
 inline constexpr const char* kBadAnswer = "--answer takes yes or no, not ";
 inline constexpr const char* kProjectOnly = "--demo and --app-dir go with --project";
+inline constexpr const char* kProjectBuildOnly = "--trust and --build-timeout go with --project";
+inline constexpr const char* kBadBuildTimeout = "--build-timeout takes seconds from 1 to 86400, not ";
+inline constexpr const char* kTrustHint = "\r\n(zepa-run runs a project's language tool only with --trust)";
 inline constexpr const char* kBadPin = "a pin is set as NAME=0 or NAME=1 (RB0=1, GP2=0), not ";
 
 // Loading
@@ -61,7 +64,8 @@ inline constexpr const char* kWithinCycles = " within the cycle limit";
 
 inline constexpr const char* kHelp =
     "Usage: zepa-run [--proc NAME] FILE.cod|FILE.hex [run] [output] [options]\n"
-    "       zepa-run --project PATH.ZPP [--demo] [--answer yes|no] [--app-dir DIR] COMMAND...\n"
+    "       zepa-run --project PATH.ZPP [--demo] [--answer yes|no] [--app-dir DIR] [--trust]\n"
+    "                [--build-timeout SECONDS] COMMAND...\n"
     "\n"
     "Loads a PIC program into the simulator, resets it at power-on, runs it and prints\n"
     "  pc=0x%04x w=0x%02x status=0x%02x cycles=%d\n"
@@ -102,6 +106,9 @@ inline constexpr const char* kHelp =
     "  --demo           run without equipment\n"
     "  --answer yes|no  the answer to every question (yes)\n"
     "  --app-dir DIR    where ZEPA.INI, Asm/ and Hardware/ are (the program's directory)\n"
+    "  --trust          let the project's own language tool run (it is refused otherwise)\n"
+    "  --build-timeout SECONDS\n"
+    "                   end an assembler or language tool that runs longer (no limit)\n"
     "Exit code 0 when every command ran, 2 for errors (missing project, unknown command ...).\n";
 
 }  // namespace zepa::run::Text

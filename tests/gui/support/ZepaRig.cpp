@@ -116,6 +116,8 @@ bool ZepaRig::Launch(const std::vector<std::string>& parameters, Ui* shownUi)
 {
     Ui& shown = shownUi ? *shownUi : *ui;
     session = std::make_unique<Session>(shown, *clock, app, work, 1280);
+    // The confirmations of project language tools go to the installation, not to the user's own.
+    session->Trust().SetStoreFile(root + "config/zepa/trust.ini");
     LoadGlobalOptionsAtStart(*session);
     CheckHelpFile(*session);
     window = std::make_unique<TMain>(*session, shown);
