@@ -166,18 +166,25 @@ bool TMain::StartProject()
 {
     polling_ = false;
     timerMain_->stop();
+    LoadOutcome outcome = LoadProject(session_, *this);
     for (;;) {
-        LoadOutcome outcome = LoadProject(session_, *this);
-        if (outcome == LoadOutcome::OpenProjectRequested) {
-            if (OpenProjectAfterFailedLoad())
-                continue;
-        } else if (outcome == LoadOutcome::NewProjectRequested) {
-            if (NewProjectAfterFailedLoad())
-                continue;
-        } else if (outcome == LoadOutcome::Terminate) {
+        if (outcome == LoadOutcome::Terminate)
             return false;
+        if (outcome != LoadOutcome::OpenProjectRequested && outcome != LoadOutcome::NewProjectRequested)
+            break;
+        const bool chosen = outcome == LoadOutcome::OpenProjectRequested ? OpenProjectAfterFailedLoad()
+                                                                          : NewProjectAfterFailedLoad();
+        if (chosen) {
+            outcome = LoadProject(session_, *this);
+            continue;
         }
-        break;
+        // Cancelled: the project that failed is not loaded, so the choice is offered again.
+        switch (ShowReducedChooser()) {
+        case ReducedChoice::OpenProject: outcome = LoadOutcome::OpenProjectRequested; break;
+        case ReducedChoice::NewProject: outcome = LoadOutcome::NewProjectRequested; break;
+        case ReducedChoice::None:
+        case ReducedChoice::Quit: outcome = LoadOutcome::Terminate; break;
+        }
     }
     UpdateAll();
     polling_ = true;

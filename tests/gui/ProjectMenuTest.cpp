@@ -217,16 +217,41 @@ private slots:
         QVERIFY(!std::filesystem::exists(rig_.work + "Missing.ZPP"));
     }
 
-    void ChooserClosedLeavesNoProject()
+    // Esc on the chooser goes on with the example on screen: never a project without a name, whose
+    // build would look for "<directory>/.ASM".
+    void ChooserClosedContinuesWithTheExample()
     {
         StartWithChooser([](TUniButtonBox* box) { box->reject(); });
-        QVERIFY(rig_.session->Dirs().projectName.empty());
+        QCOMPARE(rig_.session->Dirs().projectName, std::string("Example"));
+        QCOMPARE(rig_.session->Dirs().project, example_);
         QVERIFY(!rig_.session->Flags().useExampleLayout);
         QVERIFY(rig_.window->isVisible());
+        rig_.Item("MenuProjectBuild")->trigger();
+        QVERIFY(!rig_.ConsoleHas(example_ + ".ASM"));
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Error).empty());
         rig_.Item("BtnExit")->trigger();
         QVERIFY(!rig_.window->isVisible());
-        QCOMPARE(ReadFile(example_ + "Example.ZPP"), exampleFile_);
-        QCOMPARE(History0(), std::string());
+        QCOMPARE(History0(), example_ + "Example");
+    }
+
+    // Cancelling the file dialog of the reduced chooser offers the chooser again instead of going on
+    // with the project that failed to load.
+    void CancelAfterAFailedLoadOffersTheChooserAgain()
+    {
+        WriteFile(rig_.work + "Broken.ZPP", "[Something else]\r\n");
+        int shown = 0;
+        WhenModalAppears<TUniButtonBox>([this, &shown](TUniButtonBox* box) {
+            ++shown;
+            rig_.ui->QueueFileName(std::nullopt);
+            WhenModalAppears<TUniButtonBox>([&shown](TUniButtonBox* again) {
+                ++shown;
+                again->Button(3)->click();  // Quit ZEPA
+            });
+            box->Button(1)->click();  // Open existing project, then Cancel
+        });
+        StartUp({"Broken"}, false);
+        QCOMPARE(shown, 2);
+        QCOMPARE(rig_.ui->FileDialogs().size(), std::size_t(1));
     }
 
     void BrokenProjectFileOffersTheReducedChooser()

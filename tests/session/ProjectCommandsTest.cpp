@@ -223,15 +223,16 @@ TEST_F(ProjectCommandsTest, StartChooserAnswers)
     for (const Case& c : {Case{1, StartChoice::UseExample, app + "Projects/Examples/", "Example"},
                           Case{2, StartChoice::OpenProject, app + "Projects/", ""},
                           Case{3, StartChoice::NewProject, app + "Projects/", ""},
-                          Case{0, StartChoice::Closed, app + "Projects/Examples/", ""},
-                          Case{7, StartChoice::Closed, app + "Projects/Examples/", ""}}) {
+                          Case{0, StartChoice::Closed, app + "Projects/Examples/", "Example"},
+                          Case{7, StartChoice::Closed, app + "Projects/Examples/", "Example"}}) {
         session->Dirs().project = app + "Projects/Examples/";
         session->Dirs().projectName.clear();
         EXPECT_EQ(ApplyStartChoice(*session, c.answer), c.choice) << c.answer;
         EXPECT_EQ(session->Dirs().project, c.directory) << c.answer;
         EXPECT_EQ(session->Dirs().projectName, c.name) << c.answer;
-        // The example answer makes it the project again, saved on exit.
-        EXPECT_EQ(session->ProjectOpen(), c.choice == StartChoice::UseExample) << c.answer;
+        // The example answer, or none, makes it the project again, saved on exit.
+        EXPECT_EQ(session->ProjectOpen(), c.choice == StartChoice::UseExample || c.choice == StartChoice::Closed)
+            << c.answer;
     }
     EXPECT_TRUE(ui.Messages().empty());
 

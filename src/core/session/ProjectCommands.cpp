@@ -164,16 +164,21 @@ StartChoice ApplyStartChoice(Session& session, int answer)
         dirs.project = dirs.application + kExampleProjectFolder;
         dirs.projectName = kExampleProjectName;
         return StartChoice::UseExample;
+    case static_cast<int>(StartChoice::Quit):
+        session.GetUi().Message(MsgKind::Information, prjtexts::kSeeYouLater, MsgButtons::Ok);
+        return StartChoice::Quit;
     case static_cast<int>(StartChoice::OpenProject):
         dirs.project = dirs.application + kProjectsFolder;
         return StartChoice::OpenProject;
     case static_cast<int>(StartChoice::NewProject):
         dirs.project = dirs.application + kProjectsFolder;
         return StartChoice::NewProject;
-    case static_cast<int>(StartChoice::Quit):
-        session.GetUi().Message(MsgKind::Information, prjtexts::kSeeYouLater, MsgButtons::Ok);
-        return StartChoice::Quit;
-    default: return StartChoice::Closed;
+    default:
+        // Closed without an answer: the example on screen stays the project. A project without a name
+        // would send the next build or save to "<directory>/.ASM".
+        dirs.project = dirs.application + kExampleProjectFolder;
+        dirs.projectName = kExampleProjectName;
+        return StartChoice::Closed;
     }
 }
 

@@ -42,7 +42,7 @@ bool DeleteProjectFiles(const std::string& directory, const std::string& name, U
 
 // Answers of the start-up chooser.
 enum class StartChoice {
-    Closed = 0,       // closed without a button: no project, nothing is saved on exit
+    Closed = 0,       // closed without a button (Esc): work goes on with the example shown
     UseExample = 1,
     OpenProject = 2,
     NewProject = 3,
