@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace zepa {
 namespace {
@@ -172,6 +173,98 @@ TEST_F(DisAssemblerRun, AnyHexContentEndsCleanly)
         const auto r = Run(Job("PIC16F628"));
         EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode;
         EXPECT_EQ(CrLfLines(ReadFile(log)).back(), "Done.");
+    }
+}
+
+// A log on the output once wrote "Done." into the middle of the ASM file and exited 0; a log on the
+// command file destroyed it. Both are refused before anything is written, like a log on the input.
+TEST_F(DisAssemblerRun, LogFileEqualToAnotherFileIsRefused)
+{
+    const std::string hex = ReadFile(in);
+    WriteFile(out, "; kept\r\n");
+    const std::string cases[] = {
+        "ProcType=PIC16F84A\nLogFile=" + out + "\nInFile=" + in + "\nOutFile=" + out + "\n",
+        "ProcType=PIC16F84A\nLogFile=" + (dir / "sub/../prog.ASM") + "\nInFile=" + in + "\nOutFile=" + out + "\n",
+        "ProcType=PIC16F84A\nLogFile=" + cmd + "\nInFile=" + in + "\nOutFile=" + out + "\n",
+        "ProcType=PIC16F84A\nLogFile=" + in + "\nInFile=" + in + "\nOutFile=" + out + "\n",
+    };
+    std::filesystem::create_directory(dir / "sub");
+    for (const std::string& job : cases) {
+        const auto r = Run(job);
+        EXPECT_EQ(r.exitCode, 1) << job;
+        EXPECT_EQ(r.output, "Log file must differ from the command file, the input file and the output file!\n");
+        EXPECT_EQ(ReadFile(out), "; kept\r\n") << job;
+        EXPECT_EQ(ReadFile(cmd), job);
+        EXPECT_EQ(ReadFile(in), hex);
+    }
+    // The output not created yet is compared by its name.
+    std::filesystem::remove(out);
+    const auto r = Run("ProcType=PIC16F84A\nLogFile=" + out + "\nInFile=" + in + "\nOutFile=" + out + "\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A command file saved by an editor with a UTF-8 byte order mark lost its first key; a HEX file with one
+// lost its first record.
+TEST_F(DisAssemblerRun, ByteOrderMarksAreNotPartOfTheFirstKeyOrRecord)
+{
+    WriteFile(in, "\xEF\xBB\xBF" + ReadFile(in));
+    const auto r = Run("\xEF\xBB\xBF" + Job("PIC16F84A"));
+    EXPECT_EQ(r.exitCode, 0) << ReadFile(log);
+    const auto lines = CrLfLines(ReadFile(out));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "        goto    L_001h"), lines.end()) << ReadFile(out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "        LIST   N=0,  P=PIC16F84A"), lines.end());
+}
+
+// A FIFO or a device in place of a file once blocked the program for good (or read it until memory ran out).
+TEST_F(DisAssemblerRun, FifoAndDeviceFilesAreRefusedAtOnce)
+{
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    auto r = test::RunCommand(test::DisAssemblerPath() + " '" + fifo + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output.rfind("Not a regular file: " + fifo + "\n", 0), 0u) << r.output;
+
+    for (const std::string& input : {fifo, std::string("/dev/zero")}) {
+        r = Run("ProcType=PIC16F84A\nLogFile=" + log + "\nInFile=" + input + "\nOutFile=" + out + "\n");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(CrLfLines(ReadFile(log)), ErrorLog("Not a regular file: " + input));
+    }
+    r = Run("ProcType=PIC16F84A\nLogFile=" + log + "\nInFile=" + in + "\nOutFile=" + fifo + "\n");
+    EXPECT_EQ(r.exitCode, 1);
+    r = Run("ProcType=PIC16F84A\nLogFile=" + fifo + "\nInFile=" + in + "\nOutFile=" + out + "\n");
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+// What the HEX file holds beyond the part was dropped without a word.
+TEST_F(DisAssemblerRun, DataTheAsmFileCannotHoldIsWarnedAbout)
+{
+    struct Case {
+        const char* part;
+        std::string hex;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"PIC16F84A", test::HexRecord(0x800, {0x01, 0x28, 0x02, 0x28}) + test::HexRecord(0x900, {0x00, 0x00}),
+         {"Warning: code past the program top (0x3FF) is not disassembled: 3 word(s), the first at 0x0400."}},
+        {"PIC16C554", test::HexRecord(0x4200, {0x12, 0x00, 0x34, 0x00}),
+         {"Warning: PIC16C554 has no EEPROM; its data is not disassembled: 2 byte(s)."}},
+        {"PIC16F84A", test::HexRecord(0x4280, {0x12, 0x00}),
+         {"Warning: EEPROM data past the EEPROM top is not disassembled: 1 byte(s)."}},
+        // ID locations and the configuration word of a 12-bit part are no code past the top.
+        {"PIC12C508A", test::HexRecord(0x400, {0x01, 0x00, 0x02, 0x00}) + test::HexRecord(0x1FFE, {0xEA, 0x0F}), {}},
+        {"PIC16F84A", test::HexRecord(0x4000, {0x01, 0x00}) + test::HexRecord(0x4200, {0x12, 0x00}), {}},
+    };
+    for (const Case& c : cases) {
+        WriteFile(in, test::HexRecord(0, {0x01, 0x28}) + c.hex + ":00000001FF\n");
+        const auto r = Run(Job(c.part));
+        EXPECT_EQ(r.exitCode, 0) << c.part;
+        const auto lines = CrLfLines(ReadFile(log));
+        const auto loaded = std::find(lines.begin(), lines.end(), "HEX file loaded.");
+        ASSERT_NE(loaded, lines.end());
+        const auto creating = std::find(lines.begin(), lines.end(), "Creating ASM file.");
+        EXPECT_EQ(std::vector<std::string>(loaded + 1, creating), c.warnings) << c.part;
     }
 }
 

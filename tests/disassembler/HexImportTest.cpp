@@ -3,6 +3,7 @@
 
 #include "TestFiles.h"
 
+#include "core/disassembler/DisAsmProcessor.h"
 #include "core/disassembler/HexImport.h"
 #include "core/platform/ScriptedUi.h"
 
@@ -62,15 +63,25 @@ protected:
     bool Exists(const std::string& name) { return fs::exists(dir / name); }
 };
 
-TEST(HexImportChoices, PartsAreThoseOfDemoWithTheSecondProposed)
+// Offering a part the DisAssembler cannot translate only led to "Unsupported processor type!" in the log.
+TEST(HexImportChoices, PartsAreThoseOfDemoThatTheDisAssemblerTranslates)
 {
     const std::vector<PartChoice> parts = HexImportParts();
     const std::vector<PartChoice> demo = PartsForEquipment(EquipmentKind::Demo);
-    ASSERT_EQ(parts.size(), demo.size());
     ASSERT_GT(parts.size(), static_cast<std::size_t>(kHexImportProposedPart));
     EXPECT_EQ(parts[kHexImportProposedPart].displayName, "PIC16F84A");
-    // Offered although the disassembler does not know it: its run says so in the log.
-    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](const PartChoice& p) { return p.displayName == "PIC10F200"; }));
+    std::size_t translatable = 0;
+    for (const PartChoice& part : demo)
+        translatable += FindDisAsmProcessor(part.displayName).has_value();
+    EXPECT_EQ(parts.size(), translatable);
+    EXPECT_LT(parts.size(), demo.size());
+    for (const PartChoice& part : parts) {
+        EXPECT_TRUE(FindDisAsmProcessor(part.displayName)) << part.displayName;
+        // In the order of the DEMO list.
+        EXPECT_TRUE(std::any_of(demo.begin(), demo.end(), [&](const PartChoice& d) { return d.index == part.index; }));
+    }
+    EXPECT_FALSE(std::any_of(parts.begin(), parts.end(), [](const PartChoice& p) { return p.displayName == "PIC10F200"; }));
+    EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end(), [](const PartChoice& a, const PartChoice& b) { return a.index < b.index; }));
 }
 
 TEST(HexImportChoices, ExtensionsAreForcedButAMatchingOneKeepsItsCase)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -108,6 +110,13 @@ std::map<uint32_t, uint8_t> ReadHex(const std::string& text)
     return bytes;
 }
 
+std::string Hex4(unsigned v)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", v);
+    return text;
+}
+
 struct Memory {
     std::vector<uint16_t> words;
     uint16_t config = 0xFFFF;
@@ -180,6 +189,108 @@ TEST_P(RoundTrip, GpasmDisAssemblerGpasmKeepsTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(EverySupportedProcessor, RoundTrip, testing::ValuesIn(kParts),
                          [](const testing::TestParamInfo<Part>& info) { return std::string(info.param.name); });
+
+// A HEX file as a programmer reads it back from a chip: words that are no instruction, long runs of erased
+// words (all bits set), a lone erased word inside code, and the ID locations. Through DisAssembler and
+// gpasm it must give the same chip image, where an erased word and an unprogrammed one are the same.
+struct ChipCase {
+    const char* name;
+    bool core14;
+    unsigned programTop;
+    std::vector<uint16_t> ids;   // the four ID words
+    const char* idLine;          // expected first ID line of the ASM file
+    uint16_t illegal;            // a word the core does not decode
+};
+
+const ChipCase kChipCases[] = {
+    {"PIC16F84A", true, 0x3FF, {0x1, 0x2, 0xA, 0xF}, "        __IDLOCS 0x12AF", 0x0070},
+    {"PIC16F628", true, 0x7FF, {0x1234, 0x3FFF, 0xFFFF, 0x0005}, "        org     0x2000", 0x0001},
+    {"PIC12C508A", false, 0x1FF, {0x0, 0x7, 0x8, 0xE}, "        __IDLOCS 0x078E", 0x0001},
+};
+
+class ChipReadBack : public testing::TestWithParam<ChipCase> {};
+
+TEST_P(ChipReadBack, IllegalWordsErasedGapsAndIdLocationsSurviveTheRoundTrip)
+{
+    if (!test::HaveGpasm())
+        GTEST_SKIP() << "gpasm not installed";
+    const ChipCase& c = GetParam();
+    const uint16_t erased = c.core14 ? 0x3FFF : 0x0FFF;
+    const uint16_t movlw = c.core14 ? 0x3000 : 0x0C00;
+    const uint16_t gotoZero = c.core14 ? 0x2800 : 0x0A00;
+
+    std::vector<uint16_t> words(c.programTop + 1, erased);  // a read-back chip: erased where nothing is
+    words[0] = static_cast<uint16_t>(movlw | 0x12);
+    words[1] = erased;  // a lone erased word between two instructions
+    words[2] = static_cast<uint16_t>(movlw | 0x34);
+    words[3] = c.illegal;
+    words[4] = static_cast<uint16_t>(gotoZero | 0x100);  // into the erased run
+    words[c.programTop - 1] = static_cast<uint16_t>(movlw | 0x56);
+    words[c.programTop] = c.illegal;
+
+    std::string hexText;
+    const unsigned idAddress = c.core14 ? 0x2000 : c.programTop + 1;
+    auto put = [&hexText](unsigned wordAddress, const std::vector<uint16_t>& ws) {
+        std::vector<uint8_t> bytes;
+        for (uint16_t w : ws) {
+            if (w == 0xFFFF)
+                continue;  // no record: never programmed
+            bytes = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)};
+            hexText += test::HexRecord(2 * wordAddress, bytes);
+            ++wordAddress;
+            continue;
+        }
+    };
+    for (unsigned a = 0; a <= c.programTop; ++a)
+        put(a, {words[a]});
+    for (unsigned i = 0; i < 4; ++i)
+        put(idAddress + i, {c.ids[i]});
+    const unsigned configAddress = c.core14 ? 0x2007 : 0xFFF;
+    put(configAddress, {static_cast<uint16_t>(c.core14 ? 0x3FF1 : 0x0FEA)});
+    hexText += ":00000001FF\n";
+
+    test::TempDir dir;
+    const std::string hex = dir / "chip.hex";
+    const std::string out = dir / "chip.asm";
+    const std::string rehex = dir / "back.hex";
+    test::WriteFile(hex, hexText);
+    test::WriteFile(dir / "job.TMP", std::string("ProcType=") + c.name + "\nLogFile=" + (dir / "job.LOG") +
+                                         "\nInFile=" + hex + "\nOutFile=" + out + "\n");
+    auto r = test::RunCommand(test::DisAssemblerPath() + " " + (dir / "job.TMP"));
+    ASSERT_EQ(r.exitCode, 0) << test::ReadFile(dir / "job.LOG");
+    const std::string asmText = test::ReadFile(out);
+    r = test::RunCommand("gpasm -o " + rehex + " " + out);
+    ASSERT_EQ(r.exitCode, 0) << r.output << asmText;
+    EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+
+    const auto lines = test::CrLfLines(asmText);
+    auto count = [&lines](const std::string& text) { return std::count(lines.begin(), lines.end(), text); };
+    const std::string erasedText = c.core14 ? "        addlw   0xFF" : "        xorlw   0xFF";
+    EXPECT_EQ(count(erasedText), 0) << asmText;  // erased memory is no code
+    EXPECT_EQ(count("        DW      0x" + Hex4(c.illegal)), 2) << asmText;
+    EXPECT_EQ(count(c.idLine), 1) << asmText;
+    EXPECT_LT(lines.size(), 120u) << asmText;
+
+    const Part part{c.name, c.core14, c.programTop, -1};
+    const auto before = ReadHex(hexText);
+    const auto after = ReadHex(test::ReadFile(rehex));
+    const Memory m0 = Extract(before, part);
+    const Memory m1 = Extract(after, part);
+    auto blank = [erased](uint16_t w) { return w == 0xFFFF ? erased : w; };
+    for (unsigned a = 0; a <= c.programTop; ++a)
+        ASSERT_EQ(blank(m1.words[a]), blank(m0.words[a])) << "word " << Hex(a) << "\n" << asmText;
+    EXPECT_EQ(m1.config, m0.config);
+    auto word = [](const std::map<uint32_t, uint8_t>& bytes, uint32_t w) -> uint16_t {
+        const auto lo = bytes.find(2 * w);
+        const auto hi = bytes.find(2 * w + 1);
+        return lo == bytes.end() ? 0xFFFF : static_cast<uint16_t>(lo->second | hi->second << 8);
+    };
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(word(after, idAddress + i), c.ids[i]) << "ID " << i << "\n" << asmText;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadBackChips, ChipReadBack, testing::ValuesIn(kChipCases),
+                         [](const testing::TestParamInfo<ChipCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zepa

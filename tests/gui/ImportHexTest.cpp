@@ -133,7 +133,9 @@ private slots:
             QCOMPARE(dialog->PartCombo()->count(), int(parts.size()));
             QCOMPARE(dialog->PartCombo()->itemText(0), QString::fromStdString(parts[0].displayName));
             QCOMPARE(dialog->PartCombo()->currentText(), QStringLiteral("PIC16F84A"));
-            QVERIFY(dialog->PartCombo()->findText(QStringLiteral("PIC10F200")) >= 0);
+            // Only parts the DisAssembler translates are offered: a PIC10F200 would only end in an error log.
+            QCOMPARE(dialog->PartCombo()->findText(QStringLiteral("PIC10F200")), -1);
+            QVERIFY(dialog->PartCombo()->findText(QStringLiteral("PIC12C508A")) >= 0);
         });
         QVERIFY(rig_.window->TimerMain()->isActive());
         QVERIFY(rig_.ui->Messages().empty());
@@ -246,13 +248,9 @@ private slots:
             QVERIFY(log.contains(QStringLiteral("Program terminated with error.")));
             QCOMPARE(ReadFile(files_ + "bad.ASM"), std::string());
 
-            // A processor the disassembler does not know.
+            // A processor the disassembler does not know cannot be chosen any more.
             dialog->PartCombo()->setCurrentText(QStringLiteral("PIC10F200"));
-            dialog->SourceEdit()->setText(QString::fromStdString(files_ + "blink.hex"));
-            dialog->DestinationEdit()->setText(QString::fromStdString(files_ + "ten.ASM"));
-            Button(dialog, "btnTranslate")->click();
-            QVERIFY(LogLines(dialog).contains(QStringLiteral("Unsupported processor type!")));
-            QVERIFY(!fs::exists(files_ + "ten.ASM"));
+            QVERIFY(dialog->PartCombo()->currentText() != QStringLiteral("PIC10F200"));
         });
     }
 

@@ -1,6 +1,8 @@
 // The main window over a session: start-up as the program runs it, the console, layout and shutdown.
 
 #include "core/platform/IniFile.h"
+#include "core/settings/ProjectSettings.h"
+#include "core/settings/WindowLayout.h"
 #include "gui/TMDIConsole.h"
 #include "gui/TUniButtonBox.h"
 #include "support/ZepaRig.h"
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace zepa::gui {
 
@@ -116,6 +119,33 @@ private slots:
         console->Zobrazit();
         QVERIFY(console->isVisible());
         QCOMPARE(console->State(), 1);
+    }
+
+    // Values at the ends of the 32-bit range overflowed in the window geometry (an abort under the
+    // sanitizer, windows out of reach without it): the whole default arrangement is used instead.
+    void LayoutOutOfRangeFallsBackToTheDefault()
+    {
+        WriteFile(rig_.work + "Blink.ZPP",
+                  "[ZEPA Project]\r\nProjectType=0\r\n[Hardware]\r\nEquipment=0x00000000\r\nProcType=0x00000002\r\n"
+                  "[ProjectLayout]\r\nMainLeft=-2147483648\r\nMainTop=20\r\nMainWidth=2147483647\r\n"
+                  "MainHeight=600\r\nMainState=1\r\nConsLeft=2147483647\r\nConsTop=40\r\nConsWidth=400\r\n"
+                  "ConsHeight=-2147483648\r\nConsState=1\r\n");
+        QVERIFY(Start("Blink"));
+        const WindowPlacement cons = ProjectLayoutReadingDefaults()[LayoutWindow::Cons];
+        QCOMPARE(rig_.window->Console()->geometry(), QRect(cons.Left, cons.Top, cons.Width, cons.Height));
+        QVERIFY(rig_.window->width() < 100000);
+    }
+
+    // A project shared read-only is left as it is on exit, with the message that it could not be saved.
+    void ReadOnlyProjectIsReportedAndKeptOnExit()
+    {
+        QVERIFY(Start("Blink"));
+        QCOMPARE(::chmod((rig_.work + "Blink.ZPP").c_str(), 0444), 0);
+        rig_.window->Console()->close();
+        rig_.window->findChild<QAction*>(QStringLiteral("BtnExit"))->trigger();
+        QCOMPARE(ReadFile(rig_.work + "Blink.ZPP"), std::string(kProject));
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Error),
+                 std::vector<std::string>({ProjectFileWriteErrorText(rig_.work + "Blink")}));
     }
 
     void ExitSavesProjectAndHistory()

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace zepa::test {
 namespace {
@@ -437,6 +439,41 @@ TEST_F(HandMadeCod, SourceTextStopsAt65000Lines)
     EXPECT_EQ(info.LineOfAddress(1), 64994);
     EXPECT_EQ(info.AddressOfLine(64994), 1);
     EXPECT_EQ(info.lineToAddress.size(), 65001u);
+}
+
+// A source named /dev/zero once had the reader allocate until the machine killed it, and a FIFO blocked
+// it in open for good. Both are refused at once and named in a warning; the other sources are read.
+TEST_F(HandMadeCod, SpecialSourceFilesAreNamedAndNotRead)
+{
+    dir_.Write("prog.asm", "one\ntwo\n");
+    const std::string fifo = dir_.Path() + "pipe.inc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_.Path() + "folder.inc");
+    CodBuilder cod;
+    cod.AddNames({"prog.asm", "/dev/zero", "pipe.inc", "folder.inc"});
+    ASSERT_EQ(Read(cod), CodResult::Read);
+    EXPECT_EQ(S().info->sourceLines, (std::vector<std::string>{"one", "two"}));
+    const std::string head = "Cannot read this source file (specified in COD):\r\n --> ";
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir_.Path() + "folder.inc"}) {
+        const std::string text = head + "Not a regular file: " + path;
+        const auto warnings = S().Warnings();
+        EXPECT_NE(std::find(warnings.begin(), warnings.end(), text), warnings.end()) << path;
+    }
+}
+
+TEST_F(HandMadeCod, DebugFileThatIsAFifoOrDirectoryIsReportedNotMissing)
+{
+    for (const bool fifo : {true, false}) {
+        TempDir dir;
+        const std::string path = dir.Path() + "prog.COD";
+        if (fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(path);
+        ReadSession session(dir.Path(), "prog");
+        EXPECT_EQ(session.Read(), CodResult::BlockUnreadable) << fifo;
+        EXPECT_TRUE(session.ConsoleHas(" -> Not a regular file: " + path)) << fifo;
+    }
 }
 
 }  // namespace

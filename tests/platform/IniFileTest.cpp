@@ -286,5 +286,41 @@ TEST(IniFileSave, FailureIsReportedAndLeavesNothingBehind)
     EXPECT_EQ(entries, 1);
 }
 
+// A file its owner made read-only is left alone, as the profile functions of the original platform do,
+// even for root, whom the file system would let rename over it.
+TEST(IniFileSave, ReadOnlyFileIsNotReplaced)
+{
+    TempDir dir;
+    const std::string path = dir.File("locked.ini");
+    WriteFile(path, "[A]\r\nK=1\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    IniFile ini;
+    ASSERT_EQ(ini.Load(path), IniLoadResult::Ok);
+    ini.WriteString("A", "K", "2");
+    EXPECT_FALSE(ini.Save(path));
+    EXPECT_EQ(ReadFile(path), "[A]\r\nK=1\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, 1);
+
+    // Given its write permission back, the same file is saved as usual.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_TRUE(ini.Save(path));
+    EXPECT_EQ(ReadFile(path), "[A]\r\nK=2\r\n");
+}
+
+TEST(IniFileLoad, FifoAndDeviceAreRefusedWithoutBlocking)
+{
+    TempDir dir;
+    const std::string fifo = dir.File("pipe.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    IniFile ini;
+    EXPECT_EQ(ini.Load(fifo), IniLoadResult::Unreadable);
+    EXPECT_EQ(ini.Load("/dev/zero"), IniLoadResult::Unreadable);
+}
+
 }  // namespace
 }  // namespace zepa

@@ -3,6 +3,9 @@
 #include "core/session/StartUp.h"
 #include "SessionTestSupport.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace zepa::test {
 namespace {
 
@@ -100,6 +103,31 @@ TEST_F(CommandLineTest, MissingProjectAsksToCreateIt)
                                          "NewOne.ZPP\r\rCreate the new project?");
     EXPECT_EQ(session->Flags().status, StartupStatus::CreateRequested);
     EXPECT_EQ(session->Dirs().projectName, "NewOne");
+}
+
+// A directory, or a project file that is a directory or FIFO, is not offered for creation: it is refused
+// at once, without asking.
+TEST_F(CommandLineTest, DirectoryOrSpecialProjectFileIsAnInvalidProject)
+{
+    std::filesystem::create_directory(work + "Folder");
+    std::filesystem::create_directory(work + "Dir.ZPP");
+    ASSERT_EQ(::mkfifo((work + "Pipe.ZPP").c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/tmp", "/tmp"},
+        {"Folder", work + "Folder"},
+        {"Dir", work + "Dir"},
+        {"Dir.zpp", work + "Dir.zpp"},
+        {"Pipe", work + "Pipe"},
+        {"Pipe.ZPP", work + "Pipe.ZPP"},
+    };
+    for (const auto& [parameter, shown] : cases) {
+        ui.ClearRecords();
+        EXPECT_EQ(Parse({parameter}), StartupResult::Terminate) << parameter;
+        ASSERT_EQ(ui.Messages().size(), 1u) << parameter;
+        EXPECT_EQ(ui.Messages()[0].kind, MsgKind::Error) << parameter;
+        EXPECT_EQ(ui.Messages()[0].text, texts::InvalidProjectSpecification(shown)) << parameter;
+        EXPECT_NE(session->Flags().status, StartupStatus::CreateRequested) << parameter;
+    }
 }
 
 TEST_F(CommandLineTest, RefusingToCreateTheMissingProjectIsFatal)

@@ -4,6 +4,8 @@
 #include "core/session/StartUp.h"
 #include "SessionTestSupport.h"
 
+#include <sys/stat.h>
+
 namespace zepa::test {
 namespace {
 
@@ -107,6 +109,23 @@ TEST_F(ShutdownTest, UnwritableProjectIsReported)
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].kind, MsgKind::Error);
     EXPECT_EQ(ui.Messages()[0].text, ProjectFileWriteErrorText(blocked + "Blink"));
+}
+
+// A project shared read-only (mode 0444) stays as its owner left it, and so does a read-only ZEPA.INI:
+// saving over them would ignore their permission.
+TEST_F(ShutdownTest, ReadOnlyProjectAndOptionsFileAreReportedAndKept)
+{
+    Start("Blink");
+    ASSERT_EQ(::chmod((work + "Blink.ZPP").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod((app + "ZEPA.INI").c_str(), 0444), 0);
+    session->Project().Frequency = 4000000;
+    Shutdown(*session, shell);
+
+    EXPECT_EQ(ReadFile(work + "Blink.ZPP"), projectBefore);
+    EXPECT_EQ(ReadFile(app + "ZEPA.INI"), iniBefore);
+    EXPECT_EQ(ui.MessageTexts(MsgKind::Error),
+              (std::vector<std::string>{ProjectFileWriteErrorText(work + "Blink"),
+                                        GlobalOptionsWriteErrorText(app + "ZEPA.INI")}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace zepa {
 namespace {
@@ -238,6 +239,31 @@ TEST(GlobalOptions, WriteErrorIsShownAndReturned)
                              "\r\rCheck, if the application directory allows for disk write access.";
     EXPECT_EQ(ui.MessageTexts(MsgKind::Error), (std::vector<std::string>{text, text}));
     EXPECT_EQ(GlobalOptionsWriteErrorText(path), text);
+}
+
+TEST(GlobalOptions, ReadOnlyFileIsReportedAndKept)
+{
+    TempDir dir;
+    ScriptedUi ui;
+    const std::string path = dir.File("ZEPA.INI");
+    WriteFile(path, "[ZEPA Global Options]\r\nVersion=ZEPA\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    GlobalOptions options = Defaults();
+    EXPECT_FALSE(WriteGlobalOptions(options, path, ui));
+    EXPECT_EQ(ReadFile(path), "[ZEPA Global Options]\r\nVersion=ZEPA\r\n");
+    EXPECT_EQ(ui.MessageTexts(MsgKind::Error), (std::vector<std::string>{GlobalOptionsWriteErrorText(path)}));
+}
+
+// A layout value near the ends of the 32-bit range brings back the whole default arrangement.
+TEST(GlobalOptions, LayoutOutOfRangeReadsAsTheDefaultLayout)
+{
+    TempDir dir;
+    const std::string path = dir.File("ZEPA.INI");
+    WriteFile(path, "[ZEPA Global Options]\r\nVersion=ZEPA\r\n[DefaultLayout]\r\nMainTop=9\r\n"
+                    "WtchHeight=2147483647\r\n");
+    GlobalOptions options = Defaults();
+    ASSERT_TRUE(ReadGlobalOptions(options, path));
+    EXPECT_EQ(options.DefaultLayout, DefaultLayoutReadingDefaults());
 }
 
 TEST(GlobalOptions, BrokenFilesReadAsMissingOrWithDefaults)

@@ -234,6 +234,30 @@ TEST(ProjectSettings, HandWrittenFileReadsAsDocumented)
     EXPECT_EQ(s.Layout, layout);
 }
 
+// Values near the ends of the 32-bit range overflowed in the window geometry once the layout was applied;
+// one such value anywhere puts the whole default arrangement in place.
+TEST(ProjectSettings, LayoutOutOfRangeFallsBackToTheDefaultLayout)
+{
+    struct Case {
+        const char* line;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"MainLeft=-2147483648", false}, {"MainWidth=2147483647", false}, {"BldrHeight=-1", false},
+        {"SrceTop=32768", false},        {"ChipLeft=-32769", false},      {"TracWidth=0x7FFFFFFF", false},
+        {"MainLeft=-32768", true},       {"MainWidth=32767", true},       {"StpwTop=-5", true},
+        {"MainState=-2147483648", true},  // states other than -1 and 2 show the window normally
+    };
+    for (const Case& c : cases) {
+        const ProjectSettings s = ReadWith(std::string("[ProjectLayout]\r\nMainTop=7\r\n") + c.line + "\r\n");
+        if (c.kept) {
+            EXPECT_EQ(s.Layout[LayoutWindow::Main].Top, 7) << c.line;
+        } else {
+            EXPECT_EQ(s.Layout, ProjectLayoutReadingDefaults()) << c.line;
+        }
+    }
+}
+
 // Settings with every field away from its default.
 ProjectSettings Unusual()
 {

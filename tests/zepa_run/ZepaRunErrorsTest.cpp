@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace zepa::run::test {
 namespace {
@@ -23,6 +24,8 @@ TEST(ZepaRunErrors, ExitCode2WithAMessage)
     std::ofstream(dir + "/broken.hex") << ":020000000000FE\n:02000200ZZ00FE\n:00000001FF\n";
     std::ofstream(dir + "/short.cod") << "not a debug file";
     std::ofstream(dir + "/copy.bin") << std::ifstream(CodPath(prog), std::ios::binary).rdbuf();
+    // A FIFO or a device in place of the program file is refused at once, never read or waited on.
+    ASSERT_EQ(::mkfifo((dir + "/pipe.cod").c_str(), 0600), 0);
 
     const std::string cod = CodPath(prog);
     const std::string hex = HexPath(prog);
@@ -37,6 +40,8 @@ TEST(ZepaRunErrors, ExitCode2WithAMessage)
         {{dir + "/missing.cod"}, "cannot read " + dir + "/missing.cod"},
         {{"--proc", "16F84A", dir + "/missing.hex"}, "cannot read"},
         {{dir}, "cannot read"},
+        {{dir + "/pipe.cod"}, "cannot read " + dir + "/pipe.cod"},
+        {{"--proc", "16F84A", "/dev/zero"}, "cannot read /dev/zero"},
         {{dir + "/short.cod"}, "damaged debug file"},
         {{dir + "/copy.bin"}, "*.cod"},
         {{"--proc", "16F84A", dir + "/broken.hex"}, "bad HEX record in line 2"},

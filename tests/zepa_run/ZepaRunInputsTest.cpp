@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace zepa::run::test {
 namespace {
 
@@ -96,6 +98,26 @@ done    goto done
         org 0x2100
         de 0x11, 0x22, 0x33
 )";
+
+// A HEX file saved by an editor with a UTF-8 byte order mark was taken for a debug file and refused.
+TEST(ZepaRunInputs, HexFileWithAByteOrderMarkLoads)
+{
+    const auto prog = AssembleBody("16f84a", "_WDT_OFF & _XT_OSC", kEepromWrite);
+    ASSERT_TRUE(prog.ok);
+    const std::string plain = HexPath(prog);
+    const std::string marked = plain + ".bom.hex";
+    {
+        std::ifstream in(plain, std::ios::binary);
+        std::ofstream out(marked, std::ios::binary);
+        out << "\xEF\xBB\xBF" << in.rdbuf();
+    }
+    const ProgramRun withMark = RunZepa({"--proc", "16F84A", marked, "--until", "0", "--eeprom"});
+    const ProgramRun without = RunZepa({"--proc", "16F84A", plain, "--until", "0", "--eeprom"});
+    ASSERT_EQ(withMark.exitCode, 0) << withMark.err;
+    ASSERT_EQ(without.exitCode, 0) << without.err;
+    EXPECT_EQ(ParseEeprom(withMark.out), ParseEeprom(without.out));
+    EXPECT_EQ(ParseEeprom(withMark.out).at(0), 0x11);  // the first record is read
+}
 
 TEST(ZepaRunInputs, EepromDataOfTheFileAndWrittenByTheProgram)
 {

@@ -107,14 +107,19 @@ TEST_F(ZepaRunProject, DemoStepsMoveThePcAsTheMenusDo)
     EXPECT_TRUE(Has(run.err, "zepa-run: input: ") && Has(run.err, " -> 5")) << run.err;
 }
 
+// A count the step dialog refuses used to leave only "Invalid input!" in the console and end with
+// success, as if the steps had been made; now it ends the session as an error before anything runs.
 TEST_F(ZepaRunProject, CountedStepInputGoesThroughTheInputChecks)
 {
     const ProgramRun run = Session({"steps", "abc", "state"}, {"--demo"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Has(run.out, "Invalid input!")) << run.out;
-    const std::vector<State> states = States(run);
-    ASSERT_EQ(states.size(), 1u);
-    EXPECT_EQ(states[0].pc, 0);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_TRUE(Has(run.err, "zepa-run: the count must be a number from 1 to 1000000: abc")) << run.err;
+    EXPECT_TRUE(States(run).empty());
+
+    const ProgramRun counted = Session({"steps", "3", "state"}, {"--demo"});
+    ASSERT_EQ(counted.exitCode, 0) << counted.err;
+    EXPECT_FALSE(Has(counted.out, "Invalid input!")) << counted.out;
+    ASSERT_EQ(States(counted).size(), 1u);
 }
 
 TEST_F(ZepaRunProject, VxBetaBuildsRunsToALabelAndDumps)
@@ -168,6 +173,14 @@ TEST_F(ZepaRunProject, ErrorsEndWithExitCode2)
         {{"--project", "Example.ZPP", "--app-dir", app, "state", "jump"}, "zepa-run: unknown command jump"},
         {{"--project", "Example.ZPP", "--app-dir", app, "goto"}, "zepa-run: the command needs a value: goto"},
         {{"--project", "Example.ZPP", "--app-dir", app, "wait", "soon"}, "zepa-run: not a number: soon"},
+        // Counts the step dialog refuses once did nothing and still ended with success.
+        {{"--project", "Example.ZPP", "--app-dir", app, "steps", "1000001", "state"},
+         "zepa-run: the count must be a number from 1 to 1000000: 1000001"},
+        {{"--project", "Example.ZPP", "--app-dir", app, "steps", "state"},
+         "zepa-run: the count must be a number from 1 to 1000000: state"},
+        {{"--project", "Example.ZPP", "--app-dir", app, "cycles", "0", "state"},
+         "zepa-run: the count must be a number from 1 to 1000000: 0"},
+        {{"--project", "Example.ZPP", "--app-dir", app, "steps"}, "zepa-run: the command needs a value: steps"},
         {{"--project", "Example.ZPP", "--answer", "maybe", "state"}, "zepa-run: --answer takes yes or no, not maybe"},
         {{"--project", "Example.ZPP", "--app-dir", app}, "zepa-run: no commands given after the project"},
         {{"--demo", "prog.cod"}, "zepa-run: --demo and --app-dir go with --project"},

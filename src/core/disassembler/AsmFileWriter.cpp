@@ -3,6 +3,7 @@
 #include "core/disassembler/DisAsmTexts.h"
 #include "core/base/NumberFormat.h"
 
+#include <array>
 #include <fstream>
 
 namespace zepa {
@@ -14,11 +15,50 @@ namespace T = DisAsmTexts;
 constexpr std::size_t kEquNameWidth = 16;
 constexpr std::size_t kEepromBase = 0x4200;
 constexpr uint8_t kBlankByte = 0xFF;
+constexpr uint16_t kUnprogrammedWord = 0xFFFF;
+constexpr std::size_t kIdLocationCount = 4;
+constexpr std::size_t kIdLocations14 = 0x2000;
+constexpr std::size_t kEepromBytes = 0x100;  // the image's EEPROM window, 0x4200..0x43FF in steps of 2
 
 std::string EquLine(std::string name, const std::string& value)
 {
     name.resize(kEquNameWidth, ' ');  // padded or cut to the column
     return name + T::kEquKeyword + "0x" + value;
+}
+
+// The four ID words: one __IDLOCS line when each holds a nibble, as the assembler writes them; any other
+// content word by word, so that nothing the HEX file holds is lost.
+void AddIdLocations(const AsmFileInput& in, std::vector<std::string>& out)
+{
+    const std::size_t first = IdLocationsAddress(in.processor);
+    std::array<uint16_t, kIdLocationCount> words{};
+    bool any = false;
+    bool nibbles = true;
+    for (std::size_t i = 0; i < kIdLocationCount; ++i) {
+        words[i] = ImageWord(in.image, first + i);
+        any = any || words[i] != kUnprogrammedWord;
+        nibbles = nibbles && words[i] <= 0xF;
+    }
+    if (!any)
+        return;
+    if (nibbles) {
+        uint32_t value = 0;
+        for (uint16_t w : words)
+            value = value << 4 | w;
+        out.push_back(T::kIdLocs + HexWord(value));
+        return;
+    }
+    bool gap = true;
+    for (std::size_t i = 0; i < kIdLocationCount; ++i) {
+        if (words[i] == kUnprogrammedWord) {
+            gap = true;
+            continue;
+        }
+        if (gap)
+            out.push_back(T::kOrg + HexWord(static_cast<uint32_t>(first + i)));
+        gap = false;
+        out.push_back(T::kDw + HexWord(words[i]));
+    }
 }
 
 void AddHeader(const AsmFileInput& in, std::vector<std::string>& out)
@@ -28,6 +68,7 @@ void AddHeader(const AsmFileInput& in, std::vector<std::string>& out)
                            T::kProcessor + name, T::kRule, "", T::kList + name});
     out.push_back(T::kConfig + HexByte(in.image[in.processor.configHighByte]) +
                   HexByte(in.image[in.processor.configLowByte]));
+    AddIdLocations(in, out);
     out.insert(out.end(), {"", T::kSectionRule, T::kDestinationComment, T::kEquW, T::kEquF, ""});
 }
 
@@ -91,6 +132,44 @@ void AddEeprom(const AsmFileInput& in, std::vector<std::string>& out)
 }
 
 }  // namespace
+
+std::size_t IdLocationsAddress(const DisAsmProcessor& p)
+{
+    // 12-bit parts keep them right after the last program word.
+    return p.core == CoreWidth::Bits14 ? kIdLocations14 : static_cast<std::size_t>(p.programTop) + 1;
+}
+
+std::vector<std::string> ImageWarnings(const DisAsmProcessor& p, const std::vector<uint8_t>& image)
+{
+    std::vector<std::string> warnings;
+    // Program words past the top, short of the configuration word (12-bit) or the ID locations (14-bit).
+    const std::size_t ids = IdLocationsAddress(p);
+    const std::size_t end = p.core == CoreWidth::Bits14 ? kIdLocations14 : p.configLowByte / 2u;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    for (std::size_t a = static_cast<std::size_t>(p.programTop) + 1; a < end; ++a) {
+        if (a >= ids && a < ids + kIdLocationCount)
+            continue;
+        if (ImageWord(image, a) == kUnprogrammedWord)
+            continue;
+        if (count++ == 0)
+            first = a;
+    }
+    if (count > 0)
+        warnings.push_back(T::kWarningPastTop + Hex12(static_cast<uint32_t>(p.programTop)) + T::kWarningWordsAt +
+                           std::to_string(count) + T::kWarningFirstAt + HexWord(static_cast<uint32_t>(first)) + ".");
+
+    const std::size_t eepromTop = p.eepromTop ? *p.eepromTop : 0;
+    std::size_t eepromCount = 0;
+    for (std::size_t a = 0; a < kEepromBytes; ++a)
+        if (image[kEepromBase + 2 * a] != kBlankByte && (!p.eepromTop || a > eepromTop))
+            ++eepromCount;
+    if (eepromCount > 0)
+        warnings.push_back(p.eepromTop ? T::kWarningEepromPastTop + std::to_string(eepromCount) + T::kWarningBytes
+                                       : T::kWarning + p.canonicalName + T::kWarningNoEeprom + std::to_string(eepromCount) +
+                                             T::kWarningBytes);
+    return warnings;
+}
 
 std::vector<std::string> ComposeAsmFile(const AsmFileInput& in)
 {

@@ -20,6 +20,13 @@ struct AsmFileInput {
 
 std::vector<std::string> ComposeAsmFile(const AsmFileInput& in);
 
+// Word address of the first of the four ID locations.
+std::size_t IdLocationsAddress(const DisAsmProcessor& p);
+
+// What the HEX file holds that the ASM file cannot: program words past the program top, EEPROM data on a
+// part without EEPROM or past its EEPROM top. One log line each; empty when there is nothing.
+std::vector<std::string> ImageWarnings(const DisAsmProcessor& p, const std::vector<uint8_t>& image);
+
 // Writes the lines, each ended by CR LF, replacing the file. False when the file cannot be written.
 bool WriteCrLfLines(const std::string& path, const std::vector<std::string>& lines);
 

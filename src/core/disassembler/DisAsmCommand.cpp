@@ -1,13 +1,17 @@
 #include "core/disassembler/DisAsmCommand.h"
 
 #include "core/disassembler/DisAsmTexts.h"
+#include "core/platform/UserFile.h"
 
 #include <cctype>
-#include <fstream>
+#include <sstream>
+#include <string_view>
 
 namespace zepa {
 
 namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::string Upper(std::string s)
 {
@@ -22,7 +26,12 @@ DisAsmCommand ParseDisAsmCommand(std::istream& in)
 {
     namespace T = DisAsmTexts;
     DisAsmCommand cmd;
+    bool first = true;
     for (std::string line; std::getline(in, line);) {
+        // Editors that save UTF-8 may put a byte order mark in front of the first key.
+        if (first && line.starts_with(kUtf8Bom))
+            line.erase(0, kUtf8Bom.size());
+        first = false;
         // The line end of a file written on another platform is not part of the value.
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -45,9 +54,10 @@ DisAsmCommand ParseDisAsmCommand(std::istream& in)
 
 std::optional<DisAsmCommand> ReadDisAsmCommandFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const UserFileText file = ReadUserFile(path, kMaxDisAsmCommandFileSize);
+    if (file.status != UserFileStatus::Ok)
         return std::nullopt;
+    std::istringstream in(file.data);
     return ParseDisAsmCommand(in);
 }
 

@@ -43,6 +43,9 @@ DisAsmHexLoadResult LoadDisAsmHex(std::istream& in, std::vector<uint8_t>& image)
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
+        // A byte order mark of an editor that saves UTF-8 is not part of the first record.
+        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
         if (line.empty() || line[0] != ':')
             continue;
         if (line.compare(0, kEndRecordLength, kEndRecord) == 0)

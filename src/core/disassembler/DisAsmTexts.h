@@ -55,6 +55,15 @@ inline constexpr const char* kValueIndent = "  ";
 inline constexpr const char* kHexLoadFailed = "HEX file load failed at line: ";
 inline constexpr const char* kHexLoaded = "HEX file loaded.";
 inline constexpr const char* kCreatingAsm = "Creating ASM file.";
+inline constexpr const char* kWarning = "Warning: ";
+inline constexpr const char* kWarningPastTop = "Warning: code past the program top (0x";
+inline constexpr const char* kWarningWordsAt = ") is not disassembled: ";
+inline constexpr const char* kWarningFirstAt = " word(s), the first at 0x";
+inline constexpr const char* kWarningEepromPastTop = "Warning: EEPROM data past the EEPROM top is not disassembled: ";
+inline constexpr const char* kWarningNoEeprom = " has no EEPROM; its data is not disassembled: ";
+inline constexpr const char* kWarningBytes = " byte(s).";
+inline constexpr const char* kEqualLogFile =
+    "Log file must differ from the command file, the input file and the output file!";
 inline constexpr const char* kTerminatedWithError = "Program terminated with error.";
 inline constexpr const char* kDone = "Done.";
 
@@ -83,6 +92,8 @@ inline constexpr const char* kOrg = "        org     0x";
 inline constexpr const char* kEepromComment = "; EEPROM data:";
 inline constexpr const char* kEepromOrg = "        org     0x2100";
 inline constexpr const char* kDe = "        DE      0x";
+inline constexpr const char* kDw = "        DW      0x";
+inline constexpr const char* kIdLocs = "        __IDLOCS 0x";
 inline constexpr const char* kEnd = "        END     ; end of disassembled code";
 
 }  // namespace zepa::DisAsmTexts

@@ -5,8 +5,11 @@
 #include "core/disassembler/DisAsmHexReader.h"
 #include "core/disassembler/DisAsmTexts.h"
 
+#include "core/platform/UserFile.h"
+
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace zepa {
 
@@ -15,18 +18,19 @@ namespace {
 namespace T = DisAsmTexts;
 namespace fs = std::filesystem;
 
-bool IsReadableFile(const std::string& path)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return false;
-    return static_cast<bool>(std::ifstream(path, std::ios::binary));
-}
+// A command file is a handful of lines; a HEX file of the whole 64K image is well under 200 KB.
+constexpr uint64_t kMaxHexFileSize = 8u * 1024u * 1024u;
 
+// The same file under two names; a file not created yet is compared by its full path.
 bool SameFile(const std::string& a, const std::string& b)
 {
     std::error_code ec;
-    return fs::equivalent(a, b, ec) && !ec;
+    if (fs::equivalent(a, b, ec) && !ec)
+        return true;
+    std::error_code ecA, ecB;
+    const fs::path fullA = fs::weakly_canonical(fs::absolute(a, ecA), ecA);
+    const fs::path fullB = fs::weakly_canonical(fs::absolute(b, ecB), ecB);
+    return !ecA && !ecB && fullA == fullB;
 }
 
 // The log: every line ends with CR LF and is written at once, so a crash of the machine still leaves
@@ -68,8 +72,13 @@ int Translate(const DisAsmCommand& cmd, DisAsmLog& log)
         log.Line(T::kInputNotSpecified);
         return log.FinishWithError();
     }
-    if (!IsReadableFile(cmd.inFile)) {
+    UserFileText hexFile = ReadUserFile(cmd.inFile, kMaxHexFileSize);
+    if (hexFile.status == UserFileStatus::Missing) {
         log.Line(T::kFileNotFound + cmd.inFile);
+        return log.FinishWithError();
+    }
+    if (hexFile.status != UserFileStatus::Ok) {
+        log.Line(UserFileProblem(hexFile.status, cmd.inFile, kMaxHexFileSize));
         return log.FinishWithError();
     }
 
@@ -84,7 +93,11 @@ int Translate(const DisAsmCommand& cmd, DisAsmLog& log)
         return log.FinishWithError();
     }
     // Creating the output would wipe the input when both name the same file.
-    if (SameFile(cmd.outFile, cmd.inFile) || !std::ofstream(cmd.outFile, std::ios::binary | std::ios::trunc)) {
+    // Opening a FIFO for writing would wait for a reader for good; only a regular file is replaced.
+    std::error_code ec;
+    const bool special = fs::exists(fs::symlink_status(cmd.outFile, ec)) && !fs::is_regular_file(cmd.outFile, ec);
+    if (special || SameFile(cmd.outFile, cmd.inFile) ||
+        !std::ofstream(cmd.outFile, std::ios::binary | std::ios::trunc)) {
         log.Line(T::kCannotCreateOutput + cmd.outFile);
         return log.FinishWithError();
     }
@@ -98,13 +111,15 @@ int Translate(const DisAsmCommand& cmd, DisAsmLog& log)
     log.Line("");
 
     std::vector<uint8_t> image = BlankDisAsmImage();
-    std::ifstream hex(cmd.inFile, std::ios::binary);
+    std::istringstream hex(std::move(hexFile.data));
     const DisAsmHexLoadResult loaded = LoadDisAsmHex(hex, image);
     if (!loaded.ok) {
         log.Line(T::kHexLoadFailed + std::to_string(loaded.failedLine));
         return log.FinishWithError();
     }
     log.Line(T::kHexLoaded);
+    for (const std::string& warning : ImageWarnings(*processor, image))
+        log.Line(warning);
 
     const DisAsmListing listing = Disassemble(*processor, image);
 
@@ -121,18 +136,32 @@ int Translate(const DisAsmCommand& cmd, DisAsmLog& log)
 
 int RunDisAssembler(const std::vector<std::string>& args, std::ostream& console)
 {
-    if (args.empty() || !IsReadableFile(args[0]))
+    if (args.empty())
         return Usage(console);
-    const std::optional<DisAsmCommand> cmd = ReadDisAsmCommandFile(args[0]);
-    if (!cmd)
+    const UserFileText commandFile = ReadUserFile(args[0], kMaxDisAsmCommandFileSize);
+    if (commandFile.status != UserFileStatus::Ok) {
+        if (commandFile.status != UserFileStatus::Missing)
+            console << UserFileProblem(commandFile.status, args[0], kMaxDisAsmCommandFileSize) << '\n';
         return Usage(console);
+    }
+    std::istringstream commandText(commandFile.data);
+    const std::optional<DisAsmCommand> cmd = ParseDisAsmCommand(commandText);
 
     if (cmd->logFile.empty()) {
         console << T::kLogNotSpecified << '\n' << T::kRunWithoutParameters << '\n';
         return kDisAsmError;
     }
-    // The log must not overwrite the HEX file it is about to report on.
-    if (!cmd->inFile.empty() && SameFile(cmd->logFile, cmd->inFile))
+    // The log must not overwrite the HEX file it is about to report on, nor the command file, nor end up
+    // in the middle of the ASM file.
+    const bool logOnInput = !cmd->inFile.empty() && SameFile(cmd->logFile, cmd->inFile);
+    const bool logOnOutput = !cmd->outFile.empty() && SameFile(cmd->logFile, cmd->outFile);
+    if (logOnInput || logOnOutput || SameFile(cmd->logFile, args[0])) {
+        console << T::kEqualLogFile << '\n';
+        return kDisAsmError;
+    }
+    // Opening a FIFO for writing would wait for a reader for good.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(cmd->logFile, ec)) && !fs::is_regular_file(cmd->logFile, ec))
         return kDisAsmError;
     DisAsmLog log(cmd->logFile);
     if (!log.IsOpen())

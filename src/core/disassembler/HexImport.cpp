@@ -1,9 +1,11 @@
 #include "core/disassembler/HexImport.h"
 
 #include "core/disassembler/DisAssemblerRun.h"
+#include "core/disassembler/DisAsmProcessor.h"
 #include "core/disassembler/HexImportTexts.h"
 #include "core/platform/Paths.h"
 #include "core/platform/Ui.h"
+#include "core/platform/UserFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,6 +60,8 @@ bool WriteCommandFile(const std::string& path, const std::vector<std::string>& l
 
 // The log as the view shows it: its lines without their ends, then whatever the run said on its console
 // (only the errors before a log exists go there).
+constexpr uint64_t kMaxLogFileSize = 1024u * 1024u;
+
 std::vector<std::string> LogLines(const std::string& logPath, const std::string& console)
 {
     std::vector<std::string> lines;
@@ -68,7 +72,8 @@ std::vector<std::string> LogLines(const std::string& logPath, const std::string&
             lines.push_back(std::move(line));
         }
     };
-    std::ifstream log(logPath, std::ios::binary);
+    // The log is ours, but its name comes from the user's destination: only a regular file is shown.
+    std::istringstream log(ReadUserFile(logPath, kMaxLogFileSize).data);
     add(log);
     std::istringstream rest(console);
     add(rest);
@@ -79,7 +84,10 @@ std::vector<std::string> LogLines(const std::string& logPath, const std::string&
 
 std::vector<PartChoice> HexImportParts()
 {
-    return PartsForEquipment(EquipmentKind::Demo);
+    // Only what the DisAssembler can translate: any other choice could only end in an error log.
+    std::vector<PartChoice> parts = PartsForEquipment(EquipmentKind::Demo);
+    std::erase_if(parts, [](const PartChoice& part) { return !FindDisAsmProcessor(part.displayName); });
+    return parts;
 }
 
 std::string ChangeExtension(const std::string& path, const std::string& extension)

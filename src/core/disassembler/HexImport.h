@@ -14,7 +14,8 @@ namespace zepa {
 
 class Ui;
 
-// The processors offered (those of DEMO) and the position of the one proposed.
+// The processors offered (those of DEMO that the DisAssembler translates) and the position of the one
+// proposed.
 std::vector<PartChoice> HexImportParts();
 inline constexpr int kHexImportProposedPart = 1;
 

@@ -3,14 +3,16 @@
 #include "core/image/ImageTexts.h"
 #include "core/image/ProjectFiles.h"
 #include "core/platform/Paths.h"
+#include "core/platform/UserFile.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 namespace zepa {
 
 namespace {
+
+// A listing of the largest program is a few megabytes; the window holds the whole text in memory.
+constexpr uint64_t kMaxBuildResultFileSize = 32u * 1024u * 1024u;
 
 struct PageSpec {
     const char* caption;
@@ -82,12 +84,14 @@ std::array<BuildResultsPageText, kBuildResultsPages> LoadBuildResults(const std:
         page.caption = kPageSpecs[i].caption;
         page.background = kPageSpecs[i].background;
         page.path = ProjectFilePath(projectDirectory, projectName, kPageSpecs[i].extension);
-        std::ifstream file(page.path, std::ios::binary);
-        page.found = FileExists(page.path) && file.good();
+        UserFileText read = ReadUserFile(page.path, kMaxBuildResultFileSize);
+        page.found = read.status == UserFileStatus::Ok;
         if (page.found)
-            page.text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        else
+            page.text = std::move(read.data);
+        else if (read.status == UserFileStatus::Missing)
             page.text = notFound[i];
+        else
+            page.text = UserFileProblem(read.status, page.path, kMaxBuildResultFileSize);
     }
     BuildResultsPageText& errors = pages[static_cast<int>(BuildResultsPage::Errors)];
     if (errors.found && errors.text.empty())

@@ -1,10 +1,23 @@
 #include "core/image/CodBlockReader.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace zepa {
 
-CodBlockReader::CodBlockReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+CodBlockReader::CodBlockReader(const std::string& path)
+{
+    UserFile file = UserFile::Open(path, kMaxFileSize);
+    status_ = file.Status();
+    if (!file.IsOpen())
+        return;
+    const int fd = file.Release();
+    file_.reset(::fdopen(fd, "rb"));
+    if (!file_) {
+        ::close(fd);
+        status_ = UserFileStatus::Unreadable;
+    }
+}
 
 bool CodBlockReader::Read(uint32_t block)
 {

@@ -3,6 +3,7 @@
 // is reached by repositioning the file.
 
 #include "core/image/CodFormat.h"
+#include "core/platform/UserFile.h"
 
 #include <array>
 #include <cstdint>
@@ -14,9 +15,15 @@ namespace zepa {
 
 class CodBlockReader {
 public:
+    // Block numbers are 16 bits wide, so no debug file can usefully be larger.
+    static constexpr uint64_t kMaxFileSize = 65536ull * Cod::kBlockSize;
+
+    // Opens only a regular file of at most kMaxFileSize bytes (see UserFile).
     explicit CodBlockReader(const std::string& path);
 
     bool IsOpen() const { return file_ != nullptr; }
+    // Why the file is not open.
+    UserFileStatus OpenStatus() const { return status_; }
     // Makes block n the current one; false when it cannot be read in full.
     bool Read(uint32_t block);
 
@@ -34,6 +41,7 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
+    UserFileStatus status_ = UserFileStatus::Missing;
     std::array<uint8_t, Cod::kBlockSize> buffer_{};
     int64_t current_ = -1;  // block in the buffer
     int64_t next_ = 0;      // block the file position stands at

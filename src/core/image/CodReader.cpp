@@ -52,8 +52,14 @@ CodResult CodReader::Run()
     console.Add("");
     console.Add(ImageText::kReadingFrom);
     console.Add(ImageText::kArrow + path_);
-    if (!blocks_.IsOpen())
-        return CodResult::FileMissing;
+    if (!blocks_.IsOpen()) {
+        if (blocks_.OpenStatus() == UserFileStatus::Missing)
+            return CodResult::FileMissing;
+        // There is something under that name, so it must not be taken for a missing file (which would
+        // have it assembled over); it is reported and not read.
+        console.Add(ImageText::kArrow + UserFileProblem(blocks_.OpenStatus(), path_, CodBlockReader::kMaxFileSize));
+        return CodResult::BlockUnreadable;
+    }
 
     if (const CodResult r = ReadDirectory(); r != CodResult::Read)
         return r;

@@ -4,9 +4,8 @@
 #include "core/image/ImageTexts.h"
 #include "core/platform/FileTime.h"
 #include "core/platform/Paths.h"
+#include "core/platform/UserFile.h"
 
-#include <cstdio>
-#include <memory>
 
 namespace zepa {
 
@@ -23,19 +22,8 @@ std::string OpenPath(const std::string& projectDirectory, const std::string& nam
     return IsAbsolute(name) ? name : projectDirectory + name;
 }
 
-std::string ReadWholeFile(const std::string& path, bool& found)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    found = file != nullptr;
-    std::string data;
-    if (!file)
-        return data;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        data.append(buffer, got);
-    return data;
-}
+// Far more than the views can show (kMaxSourceLines of kSourceLineWidth), yet small enough to hold.
+constexpr uint64_t kMaxSourceFileSize = 16u * 1024u * 1024u;
 
 // A source line as the views show it: tabs expanded to the next multiple of 8 columns, cut after 80.
 std::string ExpandLine(std::string_view raw)
@@ -118,8 +106,12 @@ void CodReader::ReadSourceTexts()
         const SourceFile& file = info.sourceFiles[i];
         if (file.IsEmpty())
             continue;
-        bool found = false;
-        const std::string text = ReadWholeFile(OpenPath(context_.projectDirectory, file.name), found);
+        const std::string path = OpenPath(context_.projectDirectory, file.name);
+        const UserFileText read = ReadUserFile(path, kMaxSourceFileSize);
+        // A missing file has been reported with the file times; anything else in its place is named here.
+        if (read.status != UserFileStatus::Ok && read.status != UserFileStatus::Missing)
+            Warn(ImageText::kSourceNotRead + UserFileProblem(read.status, path, kMaxSourceFileSize));
+        const std::string& text = read.data;
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);

@@ -1,9 +1,9 @@
 #include "core/image/ErrorFile.h"
 
 #include "core/platform/Paths.h"
+#include "core/platform/UserFile.h"
 
 #include <cctype>
-#include <fstream>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -26,26 +26,39 @@ bool StartsWithNoCase(std::string_view line, std::string_view prefix)
 
 }  // namespace
 
-int ClassifyErrorFile(const std::string& path, Clock& clock)
+int ClassifyErrorText(std::string_view text)
 {
-    clock.Sleep(kSettleMilliseconds);
-    if (!FileExists(path))
-        return ErrorFileClass::Missing;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return ErrorFileClass::Missing;
     int bits = ErrorFileClass::Clean;
-    bool errors = false;
-    std::string line;
-    while (std::getline(file, line)) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         if (StartsWithNoCase(line, "ERROR["))
-            errors = true;
-        else if (StartsWithNoCase(line, "WARNING["))
+            return ErrorFileClass::Errors;
+        if (StartsWithNoCase(line, "WARNING["))
             bits |= ErrorFileClass::Warnings;
         else if (StartsWithNoCase(line, "MESSAGE["))
             bits |= ErrorFileClass::Messages;
     }
-    return errors ? ErrorFileClass::Errors : bits;
+    return bits;
+}
+
+int ClassifyErrorFile(const std::string& path, Clock& clock)
+{
+    clock.Sleep(kSettleMilliseconds);
+    const UserFileText read = ReadUserFile(path, kMaxErrorFileSize);
+    switch (read.status) {
+    case UserFileStatus::Ok: return ClassifyErrorText(read.data);
+    // An assembler that wrote this much has certainly failed; it is not read, but it is no success either.
+    case UserFileStatus::TooLarge: return ErrorFileClass::Errors;
+    case UserFileStatus::Missing:
+    case UserFileStatus::NotRegular:
+    case UserFileStatus::Unreadable: break;
+    }
+    return ErrorFileClass::Missing;
 }
 
 int64_t ErrorFileSize(const std::string& path)

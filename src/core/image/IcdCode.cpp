@@ -2,14 +2,18 @@
 
 #include "core/image/ImageTexts.h"
 #include "core/base/NumberFormat.h"
+#include "core/platform/UserFile.h"
 
-#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string_view>
 
 namespace zepa {
 
 namespace {
+
+// A full 64 KB image takes well under 200 KB of records; this leaves room for comments and long lines.
+constexpr uint64_t kMaxHexFileSize = 8u * 1024u * 1024u;
 
 constexpr std::string_view kEndRecord = ":00000001FF";
 constexpr std::string_view kDataRecordType = "00";
@@ -88,12 +92,19 @@ HexLoadResult LoadIcdHex(const std::string& path, uint16_t blankWord, ProgramIma
     console.Add(ImageText::kArrow + path);
 
     HexLoadResult result;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const UserFileText read = ReadUserFile(path, kMaxHexFileSize);
+    if (read.status == UserFileStatus::Missing) {
         console.Add(ImageText::kIcdFileNotFoundLine);
         ui.Message(MsgKind::Error, ImageText::kFileNotFoundBox + path);
         return result;
     }
+    if (read.status != UserFileStatus::Ok) {
+        const std::string problem = UserFileProblem(read.status, path, kMaxHexFileSize);
+        console.Add(ImageText::kArrow + problem);
+        ui.Message(MsgKind::Error, problem);
+        return result;
+    }
+    std::istringstream file(read.data);
 
     std::string line;
     int lineNumber = 0;

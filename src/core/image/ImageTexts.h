@@ -21,6 +21,7 @@ constexpr const char* kReadingFrom = "Reading debugging information from file:";
 constexpr const char* kBuiltBy = "Built by: ";
 constexpr const char* kBuiltAt = "Built at: ";
 constexpr const char* kSourceMissing = "Cannot find this source file (specified in COD):\r\n --> ";
+constexpr const char* kSourceNotRead = "Cannot read this source file (specified in COD):\r\n --> ";
 constexpr const char* kSourceNewer = "This file has newer Date or Time than COD file!";
 constexpr const char* kPathArrow = " --> ";
 constexpr const char* kRebuildAdvice = " --> It is strongly recommended to re-build the project!";

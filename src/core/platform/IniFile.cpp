@@ -1,5 +1,7 @@
 #include "core/platform/IniFile.h"
 
+#include "core/platform/UserFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -143,30 +145,15 @@ std::string FormatIniHex(uint32_t value)
 IniLoadResult IniFile::Load(const std::string& path)
 {
     Parse({});
-    // Non-blocking so that a FIFO or device node given by mistake cannot hang us; regular files ignore it.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) return (errno == ENOENT || errno == ENOTDIR) ? IniLoadResult::Missing : IniLoadResult::Unreadable;
-    struct stat st {};
-    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return IniLoadResult::Unreadable;
-    if (static_cast<uint64_t>(st.st_size) > kMaxFileSize) return IniLoadResult::TooLarge;
-
-    std::string text;
-    text.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.Get(), chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return IniLoadResult::Unreadable;
-        }
-        if (n == 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
-        if (text.size() > kMaxFileSize) {  // grew while we read it
-            Parse({});
-            return IniLoadResult::TooLarge;
-        }
+    const UserFileText file = ReadUserFile(path, kMaxFileSize);
+    switch (file.status) {
+    case UserFileStatus::Ok: break;
+    case UserFileStatus::Missing: return IniLoadResult::Missing;
+    case UserFileStatus::TooLarge: return IniLoadResult::TooLarge;
+    case UserFileStatus::NotRegular:
+    case UserFileStatus::Unreadable: return IniLoadResult::Unreadable;
     }
-    Parse(text);
+    Parse(file.data);
     return IniLoadResult::Ok;
 }
 
@@ -229,6 +216,15 @@ bool IniFile::Save(const std::string& path) const
             target = real;
             std::free(real);
         }
+    }
+
+    // A file its owner made read-only stays as it is: renaming over it would ignore that. Checked by the mode
+    // bits as well as access(), since access() grants everything to root.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) return false;
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return false;
     }
 
     std::random_device random;

@@ -45,7 +45,8 @@ public:
     void Parse(std::string_view text);
 
     // Writes the document atomically (temporary file, then rename). False when the file could not be
-    // written; the original file is then untouched.
+    // written; the original file is then untouched. An existing file without write permission (mode 0444,
+    // say) is not replaced either, and neither is anything but a regular file.
     bool Save(const std::string& path) const;
     // The document as it would be saved. Line ends are those of the loaded text, CR LF for a new file.
     std::string Text() const;

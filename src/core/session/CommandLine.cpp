@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sys/stat.h>
 
 namespace zepa {
 
@@ -38,6 +39,13 @@ void UseHistoryEntry(Session& session, const std::string& entry)
     }
 }
 
+// Anything at all under that name: file, directory, FIFO, device or a dangling link.
+bool PathExists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 StartupResult ParseCommandLine(Session& session, const std::vector<std::string>& parameters)
@@ -58,12 +66,18 @@ StartupResult ParseCommandLine(Session& session, const std::vector<std::string>&
         if (parts.name.empty() || (!extension.empty() && extension != kProjectFileExtension))
             return Fatal(session, texts::InvalidProjectSpecification(directory + parts.name + parts.extension));
 
+        // A directory (zepa /tmp), or a project file that is a directory, FIFO or device, is no project and
+        // cannot become one: offering to create it would only fail or overwrite something else later.
+        const std::string named = directory + parts.name + parts.extension;
+        const std::string projectFile = directory + parts.name + kProjectFileExtension;
+        if ((extension.empty() && DirectoryExists(named)) || (PathExists(projectFile) && !FileExists(projectFile)))
+            return Fatal(session, texts::InvalidProjectSpecification(named));
+
         dirs.project = directory;
         dirs.projectName = parts.name;
         projectGiven = true;
 
         // Project files are always named with the upper-case extension this system writes.
-        const std::string projectFile = directory + parts.name + kProjectFileExtension;
         if (!FileExists(projectFile)) {
             const MsgAnswer answer = session.GetUi().Message(
                 MsgKind::Confirmation, texts::CreateMissingProject(projectFile), MsgButtons::YesNo);

@@ -56,6 +56,13 @@ constexpr const char* kInFrontKey = "InFront";
 
 std::string Key(int window, const char* field) { return std::string(kPrefixes[window]) + field; }
 
+// Far beyond any desktop, yet small enough that position plus size can never overflow a window system's
+// int arithmetic.
+constexpr int32_t kMaxCoordinate = 32767;
+constexpr int32_t kMinCoordinate = -32768;
+
+bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
 }  // namespace
 
 std::string_view LayoutPrefix(LayoutWindow window) { return kPrefixes[static_cast<int>(window)]; }
@@ -104,6 +111,16 @@ WindowLayout BuiltInLayout(int screenWidth) { return screenWidth >= 1024 ? Large
 WindowLayout DefaultLayoutReadingDefaults() { return FromTable(kDefaultLayoutDefaults); }
 WindowLayout ProjectLayoutReadingDefaults() { return FromTable(kProjectLayoutDefaults); }
 
+bool IsSaneLayout(const WindowLayout& layout)
+{
+    for (const WindowPlacement& p : layout.Windows) {
+        if (!InRange(p.Left, kMinCoordinate, kMaxCoordinate) || !InRange(p.Top, kMinCoordinate, kMaxCoordinate) ||
+            !InRange(p.Width, 0, kMaxCoordinate) || !InRange(p.Height, 0, kMaxCoordinate))
+            return false;
+    }
+    return true;
+}
+
 WindowLayout ReadWindowLayout(const IniFile& ini, std::string_view section, const WindowLayout& defaults)
 {
     WindowLayout layout = defaults;
@@ -119,7 +136,8 @@ WindowLayout ReadWindowLayout(const IniFile& ini, std::string_view section, cons
         }
         p.State = ini.ReadInt(section, Key(w, "State"), d.State);
     }
-    return layout;
+    // A damaged or hand-edited file gets the whole default arrangement rather than a window out of reach.
+    return IsSaneLayout(layout) ? layout : defaults;
 }
 
 void WriteWindowLayout(IniFile& ini, std::string_view section, const WindowLayout& layout)

@@ -57,7 +57,11 @@ WindowLayout BuiltInLayout(int screenWidth);
 WindowLayout DefaultLayoutReadingDefaults();
 WindowLayout ProjectLayoutReadingDefaults();
 
-// Key by key; a missing or unreadable key takes the value of `defaults`.
+// Every position within -32768..32767 and every size within 0..32767.
+bool IsSaneLayout(const WindowLayout& layout);
+
+// Key by key; a missing or unreadable key takes the value of `defaults`. When any position or size is out
+// of range (see IsSaneLayout) the whole of `defaults` is returned.
 WindowLayout ReadWindowLayout(const IniFile& ini, std::string_view section, const WindowLayout& defaults);
 // InFront first, then the windows in order, each Left, Top, [Width, Height,] State; decimal.
 void WriteWindowLayout(IniFile& ini, std::string_view section, const WindowLayout& layout);

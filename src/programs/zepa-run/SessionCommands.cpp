@@ -3,6 +3,8 @@
 #include "RunOptions.h"
 #include "ZepaRunTexts.h"
 
+#include "core/debug/RunControl.h"
+
 #include <limits>
 
 namespace zepa::run {
@@ -60,6 +62,15 @@ ParsedCommands ParseSessionCommands(const std::vector<std::string>& words)
             const auto ms = ParseNumber(command.value);
             if (!ms || *ms > std::numeric_limits<uint32_t>::max()) {
                 parsed.error = Text::kBadNumber + command.value;
+                return parsed;
+            }
+        }
+        // A count the step dialog would refuse (only in the console nobody reads here) is an error, not a
+        // command that silently does nothing.
+        if (row->verb == SessionVerb::Steps || row->verb == SessionVerb::Cycles) {
+            const auto count = ParseNumber(command.value);
+            if (!count || *count < 1 || *count > static_cast<uint64_t>(RunControl::kMaxCount)) {
+                parsed.error = Text::kBadCount + command.value;
                 return parsed;
             }
         }

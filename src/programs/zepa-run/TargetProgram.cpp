@@ -6,10 +6,13 @@
 #include "core/image/DebugInfo.h"
 #include "core/image/DebugInfoReader.h"
 #include "core/platform/Paths.h"
+#include "core/platform/UserFile.h"
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <string_view>
 
 namespace zepa::run {
 
@@ -30,6 +33,9 @@ std::size_t EepromBytes(const ProcessorDescriptor& d) { return d.eepromTop ? d.e
 
 enum class FileKind { Missing, Hex, Cod };
 
+// A HEX file of the whole 64K image is well under 200 KB.
+constexpr uint64_t kMaxHexFileSize = 8u * 1024u * 1024u;
+
 // A HEX file is text whose first record starts with ':'; anything else is taken for a debug file.
 FileKind Sniff(const std::string& path)
 {
@@ -38,6 +44,12 @@ FileKind Sniff(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return FileKind::Missing;
+    // An editor that saves UTF-8 may put a byte order mark in front of the first record.
+    char bom[3] = {};
+    if (!in.read(bom, 3) || std::string_view(bom, 3) != "\xEF\xBB\xBF") {
+        in.clear();
+        in.seekg(0);
+    }
     char c = 0;
     while (in.get(c)) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
@@ -72,15 +84,14 @@ TargetLoad LoadHex(const std::string& path, const std::string& processorName)
     if (!index)
         return Failed(error);
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Failed(Text::kCannotRead + path);
+    const UserFileText file = ReadUserFile(path, kMaxHexFileSize);
+    if (file.status != UserFileStatus::Ok)
+        return Failed(UserFileProblem(file.status, path, kMaxHexFileSize));
+    std::istringstream in(file.data);
     std::vector<uint8_t> bytes = BlankDisAsmImage();
     const DisAsmHexLoadResult loaded = LoadDisAsmHex(in, bytes);
     if (!loaded.ok)
         return Failed(Text::kBadHexRecord + std::to_string(loaded.failedLine) + ": " + path);
-    if (in.bad())
-        return Failed(Text::kCannotRead + path);
 
     // PIC words lie little-endian at twice their address.
     auto word = [&bytes](uint32_t address) -> uint16_t {

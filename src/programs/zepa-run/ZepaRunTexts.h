@@ -12,6 +12,7 @@ inline constexpr const char* kNotePrefix = "zepa-run: ";
 inline constexpr const char* kUnknownOption = "unknown option ";
 inline constexpr const char* kMissingValue = "missing value after ";
 inline constexpr const char* kBadNumber = "not a number: ";
+inline constexpr const char* kBadCount = "the count must be a number from 1 to 1000000: ";
 inline constexpr const char* kNoFile = "no program file given (zepa-run --help tells more)";
 inline constexpr const char* kSecondFile = "only one program file can be run, not also ";
 inline constexpr const char* kRunChoice = "--steps, --cycles and --until: give one (--cycles may limit --until)";
