@@ -58,8 +58,9 @@ public:
     void WriteW(uint8_t value) override;
     void WriteDataRegister(uint16_t address, uint8_t value) override;
     uint16_t ReadPc() override;
-    // The start-up device check (UploadResult: 0 when the chip is ready for debugging, 1 or 2 when the
-    // user left a program or EEPROM difference in place, which also ends in DEMO).
+    // The start-up device check (UploadResult: Ok when the chip is ready for debugging or the check
+    // ended in DEMO for a reason it reported, Declined when the user did not want the chip
+    // reprogrammed, which also ends in DEMO).
     int Upload() override;
     bool ReadDebugState() override;
     std::optional<IcdFlags> DebuggerFlags() const override;
@@ -107,7 +108,8 @@ private:
     bool PowerPresent();
     // Logs and shows the failure of a programming operation, as the programming dialog does.
     IcdOpResult Reported(IcdOpResult result);
-    int Refuse(int result);
+    // The user declined reprogramming: DEMO; UploadResult::Declined.
+    int Refuse();
     void DisableHardware(const std::string& text);
     // Runs a programming operation with the programming view (or the Ui port's progress window).
     template <typename Operation>

@@ -41,6 +41,7 @@ inline constexpr const char* kEepromDifference = "Device EEPROM data difference 
 inline constexpr const char* kEepromVerifiedOk = "EEPROM verified OK.";
 inline constexpr const char* kConfiguredForIcd = "Device is configured for ICD";
 inline constexpr const char* kNotConfigured = "Device is not configured for ICD!\r\n\r\n";
+inline constexpr const char* kReprogrammingDeclined = " -> Reprogramming declined by the user.";
 
 // Run control
 inline constexpr const char* kCannotModifyRunning = " -> Warning: Cannot modify registers while running.";
