@@ -23,7 +23,7 @@ class HwXicdTk final : public EquipmentDriver {
 public:
     // Wait of the FPGA's module restart pulse after configuration.
     static constexpr uint32_t kRestartPulseMs = 100;
-    // Status reads a single step waits for the chip to halt again.
+    // Status reads a single step, or a halt of the running chip, waits for the chip to halt.
     static constexpr int kStepWaitReads = 64;
     // The demonstration of programming without hardware.
     static constexpr uint32_t kDemoStepMs = 10;

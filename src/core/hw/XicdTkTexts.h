@@ -45,6 +45,7 @@ inline constexpr const char* kReprogrammingDeclined = " -> Reprogramming decline
 
 // Run control
 inline constexpr const char* kCannotModifyRunning = " -> Warning: Cannot modify registers while running.";
+inline constexpr const char* kHaltNotTaken = " -> Warning: The target did not halt (it may be sleeping).";
 
 // In-circuit programming
 inline constexpr const char* kOvercurrent = "ERROR: Overcurrent detected! Device inserted incorrectly or damaged.";
