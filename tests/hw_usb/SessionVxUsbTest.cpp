@@ -81,14 +81,39 @@ TEST_F(SessionVxUsb, ClosingTheHandleLetsTheUnitGoUntilTheNextStart)
     session.Equipment().Release(session);
 }
 
-TEST_F(SessionVxUsb, TwoUnitsForceDemo)
+// Every way the library's units can keep the session off-line says which it was, in one console line
+// after the verdict that all of them share.
+TEST_F(SessionVxUsb, UnusableUnitsForceDemoAndSayWhy)
 {
-    ::setenv("ZEPA_SIM_VXUSB", "a6010001,a6010002", 1);
-    session.Equipment().StartEquipment(session);
-    EXPECT_EQ(Lines().back(), "Hardware access: Checking / establishing connection... "
-                              "Equipment not found! DEMO MODE SELECTED.");
-    EXPECT_EQ(session.Flags().status, StartupStatus::EquipmentFailed);
-    EXPECT_FALSE(session.Hw().HardwareEnabled());
+    struct Case {
+        const char* attached;  // ZEPA_SIM_VXUSB
+        int32_t serialNo;      // VxUsbSerialNo
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", 0, "No VXUSB unit found: check its USB cable."},
+        {"a6010001,a6010002", 0, "2 VXUSB units found: set the serial number in Options -> Global"},
+        {"a6010001", 0x1F3,
+         "No VXUSB unit with the serial number a60101F3 found: check the serial number in Options -> Global"},
+        {"a6010001:locked", 0,
+         "The VXUSB unit is in use by another program: close it there, then use Tools -> Initialize Equipment."},
+        {"a6010001:off", 0, "The VX Beta behind the VXUSB does not answer: check that it is connected and switched on."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attached);
+        ::setenv("ZEPA_SIM_VXUSB", c.attached, 1);
+        session.Options().VxUsbSerialNo = c.serialNo;
+        session.Console().Clear();
+        session.Equipment().StartEquipment(session);
+        const std::vector<std::string> lines = Lines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "Hardware access: Checking / establishing connection... "
+                                           "Equipment not found! DEMO MODE SELECTED.");
+        EXPECT_EQ(lines.back(), c.reason);
+        EXPECT_EQ(session.Flags().status, StartupStatus::EquipmentFailed);
+        EXPECT_FALSE(session.Hw().HardwareEnabled());
+        session.Flags().status = StartupStatus::Normal;
+    }
 }
 
 }  // namespace

@@ -55,9 +55,15 @@ void ExpectDemo(UsbRig& rig)
     EXPECT_FALSE(rig.ctrl.PollEquipment());
 }
 
+const std::string kBoxSilent =
+    "The VX Beta behind the VXUSB does not answer: check that it is connected and switched on.";
+const std::string kNotAVxUsb = "The unit does not answer as a VXUSB.";
+
 struct AbsentCase {
     const char* label;
     std::vector<sim::SimFtdiDeviceSpec> devices;
+    int32_t serialNo;    // VxUsbSerialNo
+    const char* reason;  // the console line after the verdict
 };
 
 TEST(UsbStartUpFailure, NoSingleUnitToOpen)
@@ -66,12 +72,25 @@ TEST(UsbStartUpFailure, NoSingleUnitToOpen)
     locked.locked = true;
     sim::SimFtdiDeviceSpec otherChip{"a6010001"};
     otherChip.id = 0x04036001;
+    sim::SimFtdiDeviceSpec otherChipLocked{"FT000001"};
+    otherChipLocked.id = 0x04036001;
+    otherChipLocked.locked = true;
+    const char* const inUse =
+        "The VXUSB unit is in use by another program: close it there, then use Tools -> Initialize Equipment.";
     const AbsentCase cases[] = {
-        {"no unit", {}},
-        {"two units", {{"a6010001"}, {"a6010002"}}},
-        {"held by another program", {locked}},
-        {"another FTDI device", {otherChip}},
-        {"serial number not of a VXUSB", {{"b6010001"}}},
+        {"no unit", {}, 0, "No VXUSB unit found: check its USB cable."},
+        {"two units", {{"a6010001"}, {"a6010002"}}, 0, "2 VXUSB units found: set the serial number in Options -> Global"},
+        {"three units", {{"a6010001"}, {"a6010002"}, {"a6010003"}}, 0,
+         "3 VXUSB units found: set the serial number in Options -> Global"},
+        {"held by another program", {locked}, 0, inUse},
+        {"wanted unit held, another one free", {{"a6010002"}, locked}, 1, inUse},
+        {"another FTDI device", {otherChip}, 0, "No VXUSB unit found: check its USB cable."},
+        {"another FTDI device held by another program", {otherChipLocked}, 0,
+         "No VXUSB unit found: check its USB cable."},
+        {"serial number not of a VXUSB", {{"b6010001"}}, 0,
+         "No VXUSB unit with the serial number a601???? found: check the serial number in Options -> Global"},
+        {"wrong serial number", {{"a6010001"}, {"a6010002"}}, 0x1F3,
+         "No VXUSB unit with the serial number a60101F3 found: check the serial number in Options -> Global"},
     };
     const std::string notFound = kCheck + kNotFound;
     for (const AbsentCase& c : cases) {
@@ -79,9 +98,11 @@ TEST(UsbStartUpFailure, NoSingleUnitToOpen)
         UsbRig rig(std::vector<std::string>{});
         rig.usb.Attach(c.devices);
         UseUnit(rig);
+        rig.options.VxUsbSerialNo = c.serialNo;
         rig.ctrl.InitEquipment();
-        // The driver's switch to DEMO logs the whole text, then start-up logs the check's text.
-        EXPECT_EQ(rig.Lines(), (std::vector<std::string>{"", kPort, kUsbOk, notFound, notFound}));
+        // The driver's switch to DEMO logs the whole text, then start-up logs the check's text, which
+        // ends with the cause.
+        EXPECT_EQ(rig.Lines(), (std::vector<std::string>{"", kPort, kUsbOk, notFound, notFound, c.reason}));
         EXPECT_EQ(rig.ui.MessageTexts(MsgKind::Warning), std::vector<std::string>{notFound});
         EXPECT_EQ(rig.ui.Messages().size(), 1u);
         for (std::size_t i = 0; i < rig.usb.DeviceCount(); ++i) EXPECT_FALSE(rig.usb.IsOpen(i)) << "device " << i;
@@ -102,6 +123,7 @@ TEST(UsbStartUpFailure, NoVxBetaBehindTheUnit)
     std::vector<std::string> expected = {"", kPort, kUsbOk};
     expected.insert(expected.end(), lines.begin(), lines.end());
     expected.insert(expected.end(), lines.begin(), lines.end());
+    expected.push_back(kBoxSilent);
     EXPECT_EQ(rig.Lines(), expected);
     EXPECT_EQ(rig.ui.MessageTexts(MsgKind::Warning), std::vector<std::string>{text});
     EXPECT_FALSE(rig.usb.IsOpen(0));  // let go again
@@ -114,9 +136,11 @@ TEST(UsbStartUpFailure, IdentificationAnswersThatAreNotAVxUsbWithAVxBeta)
         const char* label;
         std::size_t index;
         uint8_t value;
+        const std::string& reason;
     };
-    const Answer answers[] = {{"no link reset", 0, 1}, {"no echo", 1, 0}, {"another unit", 2, 0x11}, {"box state 1", 3, 1},
-                              {"box state 3", 3, 3}};
+    const Answer answers[] = {{"no link reset", 0, 1, kNotAVxUsb}, {"no echo", 1, 0, kNotAVxUsb},
+                              {"another unit", 2, 0x11, kNotAVxUsb}, {"box state 1", 3, 1, kBoxSilent},
+                              {"box state 3", 3, 3, kNotAVxUsb}};
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.label);
         UsbRig rig;
@@ -125,7 +149,10 @@ TEST(UsbStartUpFailure, IdentificationAnswersThatAreNotAVxUsbWithAVxBeta)
             if (bytes.size() == 4) bytes[a.index] = a.value;
         };
         rig.ctrl.InitEquipment();
-        EXPECT_EQ(rig.Lines().back(), kCheck + kNotFound);
+        const std::vector<std::string> lines = rig.Lines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], kCheck + kNotFound);
+        EXPECT_EQ(lines.back(), a.reason);
         EXPECT_EQ(rig.ui.MessageTexts(MsgKind::Warning).size(), 1u);
         ExpectDemo(rig);
     }

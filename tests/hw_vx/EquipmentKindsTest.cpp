@@ -197,7 +197,8 @@ TEST_F(KindStartUp, KindsWhoseDriverIsNotInThisBuild)
         machine.UseProject(EquipmentKind::VxUsb, Proc::PIC16F628);
         machine.ctrl.InitEquipment();
         EXPECT_EQ(machine.Lines(), (std::vector<std::string>{"", "Port selection     : USB", "USB Driver Access: OK",
-                                                             notFound, notFound}));
+                                                             notFound, notFound,
+                                                             "No VXUSB unit found: check its USB cable."}));
         EXPECT_EQ(machine.ui.MessageTexts(MsgKind::Warning), std::vector<std::string>{notFound});
         EXPECT_FALSE(machine.ctrl.HardwareEnabled());
     }

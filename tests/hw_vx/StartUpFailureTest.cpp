@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -269,8 +271,8 @@ TEST(StartUpHwxFailure, ProcessorWithoutADesignOnTheBox)
 // start-up gives up with its message.
 TEST(StartUpHwxFailure, DamagedFile)
 {
-    enum class Damage { FlippedBit, CutShort, NoIdentificationEnd };
-    for (const Damage damage : {Damage::FlippedBit, Damage::CutShort, Damage::NoIdentificationEnd}) {
+    enum class Damage { FlippedBit, CutShort };
+    for (const Damage damage : {Damage::FlippedBit, Damage::CutShort}) {
         SCOPED_TRACE(static_cast<int>(damage));
         AppDirectory app;
         app.CopyHwx(kBetaHwx);
@@ -282,10 +284,6 @@ TEST(StartUpHwxFailure, DamagedFile)
         switch (damage) {
         case Damage::FlippedBit: bytes[bytes.size() / 2] ^= 0x10; break;
         case Damage::CutShort: bytes.resize(bytes.size() - 100); break;
-        case Damage::NoIdentificationEnd:
-            for (char& b : bytes)
-                if (b == 0x7F) b = 0x7E;
-            break;
         }
         std::ofstream(app.Hwx(kBetaHwx), std::ios::binary | std::ios::trunc).write(bytes.data(),
                                                                                   static_cast<std::streamsize>(bytes.size()));
@@ -302,6 +300,60 @@ TEST(StartUpHwxFailure, DamagedFile)
         EXPECT_EQ(configurations, 1);
         EXPECT_FALSE(rig.ctrl.HardwareEnabled());
         EXPECT_FALSE(rig.Beta().Fpga().Configured());
+    }
+}
+
+
+// A file whose identification never ends (no 0x7F within a sane length) is no configuration: its start
+// is shown as one printable line, the file is reported as damaged, and the box's FPGA is left alone.
+TEST(StartUpHwxFailure, IdentificationWithoutItsEnd)
+{
+    enum class Damage { NoEndMarker, EndMarkerTooLate };
+    for (const Damage damage : {Damage::NoEndMarker, Damage::EndMarkerTooLate}) {
+        SCOPED_TRACE(damage == Damage::NoEndMarker ? "no end marker" : "end marker after 4000 bytes");
+        AppDirectory app;
+        app.CopyHwx(kBetaHwx);
+        std::vector<char> bytes;
+        {
+            std::ifstream in(app.Hwx(kBetaHwx), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::string shippedId(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0x7F));
+        if (damage == Damage::NoEndMarker) {
+            for (char& b : bytes)
+                if (b == 0x7F) b = 0x7E;
+        } else {
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(shippedId.size()), 4000, 'x');
+        }
+        std::ofstream(app.Hwx(kBetaHwx), std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+        EquipmentRig rig(app.Path());
+        rig.UseProject(EquipmentKind::VxBeta, Proc::PIC16F628);
+        rig.options.BetaModeLPT = 2;
+        rig.ctrl.InitEquipment();
+
+        const std::string path = app.Hwx(kBetaHwx);
+        const std::string text =
+            "FATAL ERROR: Damaged file (no end of the FPGA ID): " + path + "\r\rDEMO mode selected, no hardware access.";
+        const std::vector<std::string> lines = rig.Lines();
+        ASSERT_EQ(lines.size(), 12u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 8),
+                  (std::vector<std::string>{"FPGA config file   : " + path, "FPGA ID:"}));
+        const std::string& id = lines[8];
+        EXPECT_EQ(id.size(), 256u);
+        EXPECT_EQ(id.substr(0, shippedId.size()), shippedId);
+        EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](char c) { return std::isprint(static_cast<unsigned char>(c)); }))
+            << id;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 9, lines.end()),
+                  (std::vector<std::string>{"FATAL ERROR: Damaged file (no end of the FPGA ID): " + path, "",
+                                            "DEMO mode selected, no hardware access."}));
+        EXPECT_EQ(rig.ui.MessageTexts(MsgKind::Warning), std::vector<std::string>{text});
+        EXPECT_EQ(rig.ui.Messages().size(), 1u);
+        EXPECT_TRUE(rig.ui.ProgressLog().empty());
+        EXPECT_FALSE(rig.Beta().Fpga().Configured());
+        EXPECT_FALSE(rig.ctrl.HardwareEnabled());
+        EXPECT_TRUE(rig.ctrl.DemoForced());
     }
 }
 

@@ -97,6 +97,9 @@ TEST_F(XicdSession, RunningChipTakesNoWritesAndHalts)
 
     rig.ctrl.Halt();
     EXPECT_FALSE(rig.running);
+    // Where the chip stopped is known at once, before the next poll.
+    EXPECT_GE(rig.ctrl.ReadPc(), kLoop);
+    EXPECT_LE(rig.ctrl.ReadPc(), kLoop + 2);
     ASSERT_TRUE(rig.ctrl.PollEquipment());
     EXPECT_EQ(State(), "Halted...");
     const uint16_t pc = rig.ctrl.Data().Pc();
@@ -111,6 +114,35 @@ TEST_F(XicdSession, RunningChipTakesNoWritesAndHalts)
     ASSERT_TRUE(rig.ctrl.PollEquipment());
     EXPECT_EQ(rig.ctrl.Data().Pc(), 0);
     EXPECT_FALSE(rig.running);
+}
+
+// A sleeping chip does not take the halt request (it halts only when it wakes): Halt says so, and the
+// chip stays shown as running rather than as halted at 0 with an empty register file.
+TEST(XicdHalt, SleepingChipStaysRunningAndHaltSaysWhy)
+{
+    XicdRig rig;
+    std::string source = CounterProgram();
+    source.insert(source.find("    goto loop"), "    sleep\n");
+    ASSERT_EQ(rig.LoadProgram(source), "");
+    rig.User().QueueAnswer(MsgAnswer::Yes);
+    rig.ctrl.InitEquipment();
+    ASSERT_TRUE(rig.ctrl.HardwareEnabled());
+    rig.console.Clear();
+
+    rig.ctrl.Run();
+    rig.clock.Advance(5);
+    ASSERT_TRUE(rig.ctrl.PollEquipment());
+    ASSERT_TRUE(rig.running);
+    rig.ctrl.Halt();
+    EXPECT_EQ(rig.Lines(), std::vector<std::string>{" -> Warning: The target did not halt (it may be sleeping)."});
+    ASSERT_TRUE(rig.ctrl.PollEquipment());
+    EXPECT_TRUE(rig.running);
+    EXPECT_EQ(TargetStateText(rig.ctrl.State()), "RUNNING");
+    // A reset brings it back under control.
+    rig.ctrl.Reset();
+    ASSERT_TRUE(rig.ctrl.PollEquipment());
+    EXPECT_FALSE(rig.running);
+    EXPECT_EQ(rig.ctrl.Data().Pc(), 0);
 }
 
 TEST_F(XicdSession, RunPassesTheHaltAddressOnceAndStopsOnTheNextRound)

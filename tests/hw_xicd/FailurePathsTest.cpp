@@ -162,6 +162,52 @@ TEST(XicdStartUpFailure, WrongDeviceId)
     EXPECT_EQ(rig.ChipProgram(), std::vector<uint16_t>(8192, 0x3FFF));
 }
 
+// The counter program with one more routine at the top of program memory, where the debug code goes.
+std::string ProgramInTheIcdArea()
+{
+    std::string source = CounterProgram();
+    source.insert(source.rfind("    org 0x2100"), "    org 0x1F80\nhigh:\n    nop\n    return\n");
+    return source;
+}
+
+// A project whose image lacks the debug code (its file is missing, or the user's program sits where it
+// goes) is not programmed into the chip: without the code the chip could never halt. Start-up ends in
+// DEMO with the reason, the chip untouched and no question asked.
+TEST(XicdStartUpFailure, ImageWithoutItsDebugCodeIsNotProgrammed)
+{
+    const std::string userCode = "User code partially replaced by ICD code!\r\nDebugged program will probably work "
+                                 "incorrectly!";
+    struct Case {
+        const char* label;
+        bool icdFilePresent;
+        std::string (*program)();
+        bool userCodeInArea;
+    };
+    const Case cases[] = {{"debug code file missing", false, CounterProgram, false},
+                          {"user code in the debug code area", true, ProgramInTheIcdArea, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        XicdRig rig;
+        const std::string appDir = c.icdFilePresent ? std::string(ZEPA_APP_DIR) : rig.WorkDirectory() + "noicd/";
+        std::vector<std::string> readMessages;
+        ASSERT_EQ(rig.LoadProgram(c.program(), appDir, readMessages), "");
+        const std::string path = appDir + "Hardware/ICD16F877.HEX";
+        const std::string cannotLoad = "Cannot load ICD Code from file:\r\n" + path;
+        ASSERT_FALSE(readMessages.empty());
+        EXPECT_EQ(readMessages.back(), cannotLoad);
+
+        rig.ctrl.InitEquipment();
+        const std::string disabled =
+            (c.userCodeInArea ? userCode + "\r\n\r\n" : std::string()) + cannotLoad + "\r\n\r\n" + kDisabledTail;
+        EXPECT_EQ(rig.Lines(), Join(StartLinesWithConfiguration(), ConsoleLines(disabled)));
+        EXPECT_EQ(rig.User().MessageTexts(MsgKind::Warning), std::vector<std::string>{disabled});
+        EXPECT_EQ(rig.User().Messages().size(), 1u);
+        EXPECT_FALSE(rig.ctrl.HardwareEnabled());
+        EXPECT_TRUE(rig.ctrl.DemoForced());
+        EXPECT_EQ(rig.ChipProgram(), std::vector<uint16_t>(8192, 0x3FFF));
+    }
+}
+
 TEST(XicdStartUpFailure, ShortOnTheModuleOutputs)
 {
     XicdRig rig;
@@ -209,18 +255,17 @@ TEST_P(XicdChipSetUp, RefusedReprogrammingEndsInDemo)
 
     const std::string disabled = std::string("Device is not configured for ICD!\r\n\r\n") + kDisabledTail;
     EXPECT_EQ(rig.Lines(), Join(Join(StartLinesConfigured(),
-                                     {"Checking Device ID Value...", "Checking Device ICD Configuration..."}),
+                                     {"Checking Device ID Value...", "Checking Device ICD Configuration...",
+                                      " -> Reprogramming declined by the user."}),
                                 ConsoleLines(disabled)));
+    // The user's answer is no upload failure: the question and the switch to DEMO, nothing more.
     const auto& messages = rig.User().Messages();
-    ASSERT_EQ(messages.size(), 3u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text, "Device is not configured for ICD\r\n\r\nReprogram device?");
     EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(messages[1].kind, MsgKind::Warning);
     EXPECT_EQ(messages[1].text, disabled);
-    // The start-up's upload report: the chip does not hold the program for debugging.
-    EXPECT_EQ(messages[2].kind, MsgKind::Error);
-    EXPECT_EQ(messages[2].text,
-              "Program Memory and EEPROM upload was not successful:\rError1: Cannot load code to emulator!");
+    EXPECT_TRUE(rig.User().MessageTexts(MsgKind::Error).empty());
     EXPECT_FALSE(rig.ctrl.HardwareEnabled());
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zepa::xtest {
 namespace {
 
@@ -121,6 +123,34 @@ TEST_P(XicdDifference, IsReprogrammedOnRequest)
     EXPECT_TRUE(rig.ctrl.HardwareEnabled());
     EXPECT_EQ(rig.ChipProgram(), rig.ImageProgram());
     EXPECT_EQ(rig.ChipEeprom()[0], rig.image->eeprom[0]);
+}
+
+// Answering No to the difference question leaves the chip as it is and says only that the user
+// declined: no upload error box follows the switch to DEMO.
+TEST_P(XicdDifference, DeclinedLeavesTheChipWithoutAnUploadError)
+{
+    const DifferenceCase& c = GetParam();
+    XicdRig rig;
+    ASSERT_EQ(rig.LoadProgram(CounterProgram()), "");
+    rig.User().QueueAnswer(MsgAnswer::Yes);
+    rig.ctrl.InitEquipment();
+    ASSERT_TRUE(rig.ctrl.HardwareEnabled());
+    const std::vector<uint16_t> before = rig.ChipProgram();
+
+    ASSERT_EQ(rig.LoadProgram(c.program()), "");
+    rig.console.Clear();
+    rig.User().ClearRecords();
+    rig.User().QueueAnswer(MsgAnswer::No);
+    rig.ctrl.InitEquipment();
+    const std::vector<std::string> lines = rig.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " -> Reprogramming declined by the user."), lines.end());
+    const auto& messages = rig.User().Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, c.question);
+    EXPECT_EQ(messages[1].kind, MsgKind::Warning);
+    EXPECT_EQ(messages[1].text.rfind("Device is not configured for ICD!", 0), 0u) << messages[1].text;
+    EXPECT_FALSE(rig.ctrl.HardwareEnabled());
+    EXPECT_EQ(rig.ChipProgram(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -132,6 +132,16 @@ void XicdRig::UseSpareBase(sim::LptDevice& device)
 
 std::string XicdRig::LoadProgram(const std::string& source)
 {
+    std::vector<std::string> messages;
+    const std::string result = LoadProgram(source, ZEPA_APP_DIR, messages);
+    if (!result.empty()) return result;
+    if (!messages.empty()) return "debug file read with a message: " + messages.front();
+    return "";
+}
+
+std::string XicdRig::LoadProgram(const std::string& source, const std::string& applicationDirectory,
+                                 std::vector<std::string>& messages)
+{
     {
         std::ofstream out(workDirectory_ + "prog.asm");
         out << source;
@@ -145,7 +155,7 @@ std::string XicdRig::LoadProgram(const std::string& source)
     }
     image->Clear(BlankWord(processor));
     DebugReadContext context;
-    context.applicationDirectory = ZEPA_APP_DIR;
+    context.applicationDirectory = applicationDirectory;
     context.projectDirectory = workDirectory_;
     context.projectName = "prog";
     context.equipment = project.Equipment;
@@ -156,7 +166,8 @@ std::string XicdRig::LoadProgram(const std::string& source)
     DebugReadTarget target{project.ProcType, processor, *image, info, readLog, readUi, nullptr};
     const CodResult read = ReadDebugInfo(context, target);
     if (read != CodResult::Read) return "debug file not read: " + std::to_string(static_cast<int>(read));
-    if (!readUi.Messages().empty()) return "debug file read with a message: " + readUi.Messages().front().text;
+    messages.clear();
+    for (const auto& message : readUi.Messages()) messages.push_back(message.text);
     return "";
 }
 

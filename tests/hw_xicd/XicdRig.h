@@ -137,6 +137,12 @@ public:
     // Assembles `source` (16F877) with gpasm and reads its debug file into the image; "" or gpasm's
     // complaint.
     std::string LoadProgram(const std::string& source);
+    // The same, with the debug code taken from `applicationDirectory`; the read's messages (the
+    // warnings of a failed merge) go to `messages` instead of failing the load.
+    std::string LoadProgram(const std::string& source, const std::string& applicationDirectory,
+                            std::vector<std::string>& messages);
+    // A directory of this rig's own, removed with it.
+    const std::string& WorkDirectory() const { return workDirectory_; }
     // The project's equipment reached at the spare base, through `device`.
     void UseSpareBase(sim::LptDevice& device);
 

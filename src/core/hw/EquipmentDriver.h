@@ -27,6 +27,8 @@ namespace UploadResult {
 constexpr int Ok = 0;
 constexpr int CodeFailed = 1;
 constexpr int EepromFailed = 2;
+// The user chose not to have the target reprogrammed: nothing failed, and the driver has said so.
+constexpr int Declined = 3;
 }  // namespace UploadResult
 
 class EquipmentDriver {

@@ -47,6 +47,7 @@ inline constexpr const char* kFpgaInitInternal = "INTERNAL PROGRAM ERROR!";
 inline constexpr const char* kFpgaConfiguration = "FPGA configuration...";
 inline constexpr const char* kFpgaCaption = " FPGA Configuration";
 inline constexpr const char* kFpgaId = "FPGA ID:";
+inline constexpr const char* kHwxDamaged = "FATAL ERROR: Damaged file (no end of the FPGA ID): ";
 inline constexpr const char* kFpgaDone = "FPGA configuration done.";
 
 // Start-up confirmation

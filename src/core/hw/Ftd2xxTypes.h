@@ -13,6 +13,8 @@ using DWORD = uint32_t;
 
 constexpr FT_STATUS kOk = 0;
 constexpr DWORD kListNumberOnly = 0x80000000;  // FT_ListDevices: only count the devices
+constexpr DWORD kListByIndex = 0x40000000;     // FT_ListDevices: one device, its index in the first argument
+constexpr DWORD kOpenBySerialNumber = 1;       // with kListByIndex: list the serial number
 constexpr DWORD kPurgeRx = 1;
 constexpr DWORD kPurgeTx = 2;
 // Room the library fills for a serial number or description (FT_GetDeviceInfo).

@@ -152,7 +152,7 @@ int HwCtrl::Upload() { return Driver().Upload(); }
 int HwCtrl::UploadWithReport()
 {
     const int result = Upload();
-    if (result == UploadResult::Ok) return result;
+    if (result == UploadResult::Ok || result == UploadResult::Declined) return result;
     const char* detail = result == UploadResult::CodeFailed ? eqtexts::kUploadCodeFailed : eqtexts::kUploadEepromFailed;
     b_.ui.Message(MsgKind::Error, std::string(eqtexts::kUploadFailed) + detail, MsgButtons::Ok);
     return result;

@@ -8,6 +8,7 @@
 #include "core/base/NumberFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -21,6 +22,9 @@ constexpr int kProgressTotal = 100;
 constexpr uint16_t kNoSignature = 0xFFFF;
 constexpr uint8_t kKitInUse = 0x20;
 constexpr uint8_t kHwxIdEnd = 0x7F;
+// The identification texts are one line; a file whose end marker does not come within this many bytes
+// is not an HWX file (or is damaged), and its bytes are no use as a configuration.
+constexpr std::size_t kHwxIdLimit = 256;
 
 struct PortSettings {
     int selection = PortSelection::None;
@@ -175,6 +179,22 @@ void HwCtrl::ConfigureFpga()
         return;
     }
 
+    // The identification first: a damaged file is refused before the equipment's FPGA is cleared.
+    std::string id;
+    std::istreambuf_iterator<char> in(file), end;
+    for (; in != end && static_cast<uint8_t>(*in) != kHwxIdEnd && id.size() < kHwxIdLimit; ++in) id += *in;
+    if (in == end || static_cast<uint8_t>(*in) != kHwxIdEnd) {
+        // What came instead of an identification is likely binary: shown as one line of text.
+        for (char& c : id)
+            if (!std::isprint(static_cast<unsigned char>(c))) c = '?';
+        b_.console.Add(eqtexts::kFpgaId);
+        b_.console.Add(id);
+        const std::string text = eqtexts::kHwxDamaged + path + eqtexts::kFileNotFoundEnd;
+        SwitchToDemo(text, text);
+        return;
+    }
+    ++in;
+
     if (const std::optional<int> result = driver.FpgaInit()) {
         const std::string text = eqtexts::kFpgaInit + driver.FpgaInitText(*result);
         if (*result <= FpgaInitResult::Demo)
@@ -188,10 +208,6 @@ void HwCtrl::ConfigureFpga()
     b_.ui.SetBusy(true);
     b_.ui.ProgressBegin(row_.shortName + std::string(eqtexts::kFpgaCaption), kProgressTotal);
 
-    std::string id;
-    std::istreambuf_iterator<char> in(file), end;
-    for (; in != end && static_cast<uint8_t>(*in) != kHwxIdEnd; ++in) id += *in;
-    if (in != end) ++in;
     b_.console.Add(eqtexts::kFpgaId);
     b_.console.Add(id);
 

@@ -107,6 +107,16 @@ uint32_t HwFtd2xxEx::CountDevices()
     return count;
 }
 
+bool HwFtd2xxEx::UnopenedFits(uint32_t index, const std::string& pattern)
+{
+    // The library lists a device's serial number by index without opening it.
+    char serial[ftd2xx::kInfoTextSize + 1] = {};
+    void* byIndex = reinterpret_cast<void*>(static_cast<uintptr_t>(index));
+    if (functions_.listDevices(byIndex, serial, ftd2xx::kListByIndex | ftd2xx::kOpenBySerialNumber) != ftd2xx::kOk)
+        return false;
+    return pattern.empty() || WildcardMatch(pattern, std::string(serial, ::strnlen(serial, ftd2xx::kInfoTextSize)));
+}
+
 void HwFtd2xxEx::FindDevices(uint16_t vendorId, uint16_t productId, const std::string& pattern,
                              std::vector<int32_t>& matches, int* index, FtMatchSummary* summary, int32_t wantedSerial)
 {
@@ -114,11 +124,14 @@ void HwFtd2xxEx::FindDevices(uint16_t vendorId, uint16_t productId, const std::s
     matches.clear();
     const uint32_t wantedId = (uint32_t(vendorId) << 16) | productId;
     if (index) *index = -1;
-    if (summary) *summary = FtMatchSummary{wantedId, pattern, count, 0};
+    if (summary) *summary = FtMatchSummary{wantedId, pattern, count, 0, 0, 0};
 
     for (uint32_t i = 0; i < count; ++i) {
         ftd2xx::FT_HANDLE handle = nullptr;
-        if (functions_.open(static_cast<int>(i), &handle) != ftd2xx::kOk) continue;
+        if (functions_.open(static_cast<int>(i), &handle) != ftd2xx::kOk) {
+            if (summary && UnopenedFits(i, pattern)) ++summary->unopened;
+            continue;
+        }
 
         uint64_t deviceType = 0;
         ftd2xx::DWORD id = 0;
@@ -128,6 +141,7 @@ void HwFtd2xxEx::FindDevices(uint16_t vendorId, uint16_t productId, const std::s
             const std::string serialText(serial, ::strnlen(serial, ftd2xx::kInfoTextSize));
             const int32_t serialValue = SerialValue(serialText);
             const bool idMatches = id == wantedId;
+            if (summary && idMatches) ++summary->sameId;
             const bool patternMatches = pattern.empty() || WildcardMatch(pattern, serialText);
             const bool serialMatches =
                 wantedSerial == -1 ||

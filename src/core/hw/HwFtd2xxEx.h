@@ -36,6 +36,11 @@ struct FtMatchSummary {
     std::string pattern;    // serial-number pattern
     uint32_t total = 0;     // FTDI devices attached
     uint32_t matches = 0;
+    // Devices opened that have the wanted USB id, whatever their serial number.
+    uint32_t sameId = 0;
+    // Devices that could not be opened (held by another program) whose serial number, listed without
+    // opening them, fits the pattern: the wanted device may be among them.
+    uint32_t unopened = 0;
 };
 
 // Serial-number patterns: texts of equal length match when every position holds the same character
@@ -88,6 +93,8 @@ private:
 
     using EntryTable = std::array<void*, ftd2xx::kEntryPoints.size()>;
     static bool Complete(const EntryTable& entries);
+    // Whether device `index`, which could not be opened, lists a serial number that fits `pattern`.
+    bool UnopenedFits(uint32_t index, const std::string& pattern);
     void Adopt(const EntryTable& entries);
 
     std::unique_ptr<void, LibraryCloser> library_;

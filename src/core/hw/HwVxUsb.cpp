@@ -21,6 +21,18 @@ constexpr const char* kPollTimeout = "ERROR: Timeout during RdDebug.";
 constexpr const char* kSerialPrefix = "a601";
 constexpr const char* kAnySerial = "a601????";
 
+// Which failure it was, one console line after the "not found" verdict.
+constexpr const char* kNoUnit = "No VXUSB unit found: check its USB cable.";
+constexpr const char* kSeveralUnits = " VXUSB units found: set the serial number in Options -> Global";
+constexpr const char* kNoUnitWithSerial = "No VXUSB unit with the serial number ";
+constexpr const char* kCheckSerial = " found: check the serial number in Options -> Global";
+constexpr const char* kUnitInUse =
+    "The VXUSB unit is in use by another program: close it there, then use Tools -> Initialize Equipment.";
+constexpr const char* kNoAnswer = "The VXUSB unit does not answer.";
+constexpr const char* kNotAVxUsb = "The unit does not answer as a VXUSB.";
+constexpr const char* kBoxSilent =
+    "The VX Beta behind the VXUSB does not answer: check that it is connected and switched on.";
+
 // Connection sequence: the pauses around the purges and drains, the resets sent before it.
 constexpr uint32_t kOpenSettleMs = 20;
 constexpr uint32_t kPurgeSettleMs = 100;
@@ -31,6 +43,7 @@ constexpr int kDrains = 3;
 constexpr uint8_t kUnitId = 0x10;
 constexpr uint8_t kBoxWaiting = 0;    // answers, FPGA not configured
 constexpr uint8_t kBoxConfigured = 2; // answers, FPGA running
+constexpr uint8_t kBoxAbsent = 1;     // nothing answers the presence probe: unplugged or switched off
 
 // FPGA initialisation answers.
 constexpr uint8_t kInitOk = 0;
@@ -54,17 +67,23 @@ std::string HwVxUsb::SerialPattern(int32_t serialNo)
 
 // ---- Connection ---------------------------------------------------------------------------------------
 
-bool HwVxUsb::OpenUnit()
+std::string HwVxUsb::OpenUnit()
 {
     HwFtd2xxEx* library = ports_.UsbLibrary();
-    if (!library) return false;
+    if (!library) return kNoUnit;
+    const std::string pattern = SerialPattern(options_.VxUsbSerialNo);
     std::vector<int32_t> matches;
     int index = -1;
-    library->FindDevices(kVendorId, kProductId, SerialPattern(options_.VxUsbSerialNo), matches, &index);
-    return index >= 0 && transport_.Open(library->Functions(), index);
+    FtMatchSummary summary;
+    library->FindDevices(kVendorId, kProductId, pattern, matches, &index, &summary);
+    if (summary.matches > 1) return std::to_string(summary.matches) + kSeveralUnits;
+    if (index >= 0) return transport_.Open(library->Functions(), index) ? "" : kUnitInUse;
+    if (summary.unopened > 0) return kUnitInUse;
+    if (summary.sameId > 0) return kNoUnitWithSerial + pattern + kCheckSerial;
+    return kNoUnit;
 }
 
-bool HwVxUsb::Identify()
+std::string HwVxUsb::Identify()
 {
     ctx_.clock.Sleep(kOpenSettleMs);
     transport_.Purge(VxUsbTransport::kPurgeBoth);
@@ -85,10 +104,11 @@ bool HwVxUsb::Identify()
 
     transport_.Clear();
     for (const uint8_t byte : {B::LinkReset, B::Echo, B::Identify, B::BoxState}) transport_.Append(byte);
-    if (!transport_.Send() || !transport_.Receive(4)) return false;
+    if (!transport_.Send() || !transport_.Receive(4)) return kNoAnswer;
+    if (transport_.Reply(0) != 0 || transport_.Reply(1) != 1 || transport_.Reply(2) != kUnitId) return kNotAVxUsb;
     const uint8_t box = transport_.Reply(3);
-    return transport_.Reply(0) == 0 && transport_.Reply(1) == 1 && transport_.Reply(2) == kUnitId &&
-           (box == kBoxWaiting || box == kBoxConfigured);
+    if (box == kBoxAbsent) return kBoxSilent;
+    return box == kBoxWaiting || box == kBoxConfigured ? "" : kNotAVxUsb;
 }
 
 void HwVxUsb::CloseDevice()
@@ -96,14 +116,15 @@ void HwVxUsb::CloseDevice()
     if (DeviceOpen()) transport_.Close();
 }
 
-std::string HwVxUsb::NotFound(std::string text)
+std::string HwVxUsb::NotFound(std::string text, const std::string& reason)
 {
     // A unit that does not answer as a VXUSB is let go for other programs.
     transport_.Close();
     ctx_.portSelection = PortSelection::None;
     text += eqtexts::kEquipmentNotFound;
     ctx_.demo.SwitchToDemo(text, text);
-    return text;
+    // The verdict is the same for every cause; the console says which it was.
+    return text + "\r\n" + reason;
 }
 
 std::string HwVxUsb::ConnectionCheck()
@@ -116,12 +137,12 @@ std::string HwVxUsb::ConnectionCheck()
     // A unit still open from the previous start-up would not be found by the search.
     transport_.Close();
     cable_ = 0;
-    if (!OpenUnit()) return NotFound(text);
+    if (const std::string reason = OpenUnit(); !reason.empty()) return NotFound(text, reason);
     ctx_.SetHardwareEnabled(true);
     text += kFound;
     text += eqtexts::kConnectionCheck;
 
-    if (!Identify()) return NotFound(text);
+    if (const std::string reason = Identify(); !reason.empty()) return NotFound(text, reason);
     cable_ = kCableVariant;
     transport_.Restart();
     return text + kBetaConnected;

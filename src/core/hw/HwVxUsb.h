@@ -66,11 +66,12 @@ protected:
     bool WaitForHalted() override;
 
 private:
-    // Finds the unit by the options' serial number and opens it.
-    bool OpenUnit();
-    // The reset and identification sequence; true when a VXUSB with a VX Beta answered.
-    bool Identify();
-    std::string NotFound(std::string text);
+    // Finds the unit by the options' serial number and opens it; "" when it is open, else why not.
+    std::string OpenUnit();
+    // The reset and identification sequence; "" when a VXUSB with a VX Beta answered, else why not.
+    std::string Identify();
+    // DEMO with the "not found" verdict; the text for the console, with the reason as its last line.
+    std::string NotFound(std::string text, const std::string& reason);
     // Sends what the buffer holds once it is over `block` bytes; false when a send failed.
     bool SendOver(std::size_t block);
 

@@ -209,10 +209,25 @@ void HwXicdTk::SingleStep()
 
 void HwXicdTk::Halt()
 {
-    if (link_.Line(TkLine::HaltRequest)) link_.Write(TkCommand::Control, TkControl::Stop);
+    const bool wasRunning = ctx_.running;
+    const bool requested = link_.Line(TkLine::HaltRequest) && link_.Write(TkCommand::Control, TkControl::Stop);
     ctx_.running = false;
     stale_ = true;
     RemoveTemporaryBreak();
+    if (!requested || !wasRunning) return;
+    // The chip stops at its next instruction and shows where at once. One that does not stop (a
+    // sleeping chip halts only when it wakes) goes on running: the user is told why, and the next poll
+    // shows it running again.
+    for (int reads = 0; reads < kStepWaitReads; ++reads) {
+        const std::optional<uint8_t> status = ReadStatus();
+        if (!status) return;
+        if (*status & TkStatus::InDebug) {
+            Capture(false);
+            return;
+        }
+        if (!(*status & TkStatus::Running)) return;
+    }
+    ctx_.console.Add(xicdtexts::kHaltNotTaken);
 }
 
 void HwXicdTk::ClearBreak()

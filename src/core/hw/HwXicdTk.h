@@ -23,7 +23,7 @@ class HwXicdTk final : public EquipmentDriver {
 public:
     // Wait of the FPGA's module restart pulse after configuration.
     static constexpr uint32_t kRestartPulseMs = 100;
-    // Status reads a single step waits for the chip to halt again.
+    // Status reads a single step, or a halt of the running chip, waits for the chip to halt.
     static constexpr int kStepWaitReads = 64;
     // The demonstration of programming without hardware.
     static constexpr uint32_t kDemoStepMs = 10;
@@ -58,8 +58,9 @@ public:
     void WriteW(uint8_t value) override;
     void WriteDataRegister(uint16_t address, uint8_t value) override;
     uint16_t ReadPc() override;
-    // The start-up device check (UploadResult: 0 when the chip is ready for debugging, 1 or 2 when the
-    // user left a program or EEPROM difference in place, which also ends in DEMO).
+    // The start-up device check (UploadResult: Ok when the chip is ready for debugging or the check
+    // ended in DEMO for a reason it reported, Declined when the user did not want the chip
+    // reprogrammed, which also ends in DEMO).
     int Upload() override;
     bool ReadDebugState() override;
     std::optional<IcdFlags> DebuggerFlags() const override;
@@ -107,7 +108,8 @@ private:
     bool PowerPresent();
     // Logs and shows the failure of a programming operation, as the programming dialog does.
     IcdOpResult Reported(IcdOpResult result);
-    int Refuse(int result);
+    // The user declined reprogramming: DEMO; UploadResult::Declined.
+    int Refuse();
     void DisableHardware(const std::string& text);
     // Runs a programming operation with the programming view (or the Ui port's progress window).
     template <typename Operation>

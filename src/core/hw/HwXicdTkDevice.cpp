@@ -99,10 +99,12 @@ bool HwXicdTk::Ask(const std::string& question)
     return ctx_.ui.Message(MsgKind::Confirmation, question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-int HwXicdTk::Refuse(int result)
+int HwXicdTk::Refuse()
 {
+    // The user's own choice: the chip is left as it is, and no upload error is reported on top.
+    ctx_.console.Add(xicdtexts::kReprogrammingDeclined);
     DisableHardware(std::string(xicdtexts::kNotConfigured) + xicdtexts::kDisabledTail);
-    return result;
+    return UploadResult::Declined;
 }
 
 bool HwXicdTk::PowerPresent()
@@ -127,7 +129,14 @@ bool HwXicdTk::PowerPresent()
 
 int HwXicdTk::Upload()
 {
-    if (!ctx_.HardwareEnabled() || !PowerPresent()) return UploadResult::Ok;
+    if (!ctx_.HardwareEnabled()) return UploadResult::Ok;
+    // Without its debug code a chip programmed for debugging takes the debug vector into nothing and
+    // never halts: the chip is left alone and the session stays off-line with the reason.
+    if (!ctx_.image.icdCodeProblem.empty()) {
+        DisableHardware(ctx_.image.icdCodeProblem + xicdtexts::kParagraph + xicdtexts::kDisabledTail);
+        return UploadResult::Ok;
+    }
+    if (!PowerPresent()) return UploadResult::Ok;
 
     ctx_.console.Add(xicdtexts::kCheckingDeviceId);
     IcdConfigArea config{};
@@ -147,7 +156,7 @@ int HwXicdTk::Upload()
     const IcdDeviceImage wanted = DeviceImage();
     const bool targetOptions = config[IcdConfig::ConfigurationWord] == wanted.config[IcdConfig::ConfigurationWord];
     if (!IcdProtectionCheck(ctx_.processor, config) || !targetOptions) {
-        if (!Ask(xicdtexts::kNotConfiguredAsk)) return Refuse(UploadResult::CodeFailed);
+        if (!Ask(xicdtexts::kNotConfiguredAsk)) return Refuse();
         if (ProgramDevice() != IcdOpResult::Ok) {
             DisableHardware(xicdtexts::kDisabledTail);
             return UploadResult::Ok;
@@ -161,20 +170,15 @@ int HwXicdTk::Upload()
             return UploadResult::Ok;
         }
         std::string difference;
-        int result = UploadResult::Ok;
         if (chip.program != wanted.program) {
             difference = xicdtexts::kProgramVerifyFailed;
-            result = UploadResult::CodeFailed;
         } else {
             ctx_.console.Add(xicdtexts::kProgramVerifiedOk);
-            if (chip.eeprom != wanted.eeprom) {
-                difference = xicdtexts::kEepromDifference;
-                result = UploadResult::EepromFailed;
-            }
+            if (chip.eeprom != wanted.eeprom) difference = xicdtexts::kEepromDifference;
         }
         if (difference.empty()) break;
         ctx_.console.Add(difference);
-        if (!Ask(difference + xicdtexts::kParagraph + xicdtexts::kReprogram)) return Refuse(result);
+        if (!Ask(difference + xicdtexts::kParagraph + xicdtexts::kReprogram)) return Refuse();
         if (ProgramDevice() != IcdOpResult::Ok) {
             DisableHardware(xicdtexts::kDisabledTail);
             return UploadResult::Ok;

@@ -41,9 +41,11 @@ inline constexpr const char* kEepromDifference = "Device EEPROM data difference 
 inline constexpr const char* kEepromVerifiedOk = "EEPROM verified OK.";
 inline constexpr const char* kConfiguredForIcd = "Device is configured for ICD";
 inline constexpr const char* kNotConfigured = "Device is not configured for ICD!\r\n\r\n";
+inline constexpr const char* kReprogrammingDeclined = " -> Reprogramming declined by the user.";
 
 // Run control
 inline constexpr const char* kCannotModifyRunning = " -> Warning: Cannot modify registers while running.";
+inline constexpr const char* kHaltNotTaken = " -> Warning: The target did not halt (it may be sleeping).";
 
 // In-circuit programming
 inline constexpr const char* kOvercurrent = "ERROR: Overcurrent detected! Device inserted incorrectly or damaged.";

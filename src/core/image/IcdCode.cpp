@@ -148,8 +148,8 @@ HexLoadResult MergeIcdCode(const ProcessorDescriptor& processor, const std::stri
                            ProgramImage& image, ConsoleLog& console, Ui& ui)
 {
     const uint16_t blank = BlankWord(processor);
+    bool warned = false;
     if (processor.icdAreaStart >= 0) {
-        bool warned = false;
         for (int address = processor.icdAreaStart; address <= processor.programTop && address < kProgramWords;
              ++address) {
             if (image.words[address] == blank)
@@ -164,11 +164,15 @@ HexLoadResult MergeIcdCode(const ProcessorDescriptor& processor, const std::stri
 
     const std::string path = IcdCodePath(applicationDirectory, processor.index);
     const HexLoadResult result = LoadIcdHex(path, blank, image, console, ui);
+    // Kept for the in-circuit debugger, which refuses to program a chip that could not halt.
+    std::string problem = warned ? ImageText::kUserCodeReplaced : "";
     if (!result.loaded) {
         const std::string text = ImageText::kCannotLoadIcd + path;
         console.Add(text);
         ui.Message(MsgKind::Warning, text);
+        problem += (problem.empty() ? "" : "\r\n\r\n") + text;
     }
+    image.icdCodeProblem = problem;
     return result;
 }
 

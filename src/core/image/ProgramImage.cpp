@@ -7,6 +7,7 @@ void ProgramImage::Clear(uint16_t blankWord)
     words.fill(blankWord);
     eeprom.fill(kErasedEepromByte);
     addressAttributes.fill(0);
+    icdCodeProblem.clear();
 }
 
 }  // namespace zepa

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace zepa {
 
@@ -24,6 +25,10 @@ struct ProgramImage {
     std::array<uint16_t, kProgramWords> words{};
     std::array<uint8_t, kEepromBytes> eeprom{};
     std::array<uint8_t, kProgramWords> addressAttributes{};
+    // Empty while the in-circuit debugger's code sits intact at the top of program memory (or is not
+    // needed); otherwise what went wrong when it was merged. The in-circuit debugger does not debug
+    // a chip with such an image: without its code the chip cannot halt.
+    std::string icdCodeProblem;
 
     // Every word blank, every EEPROM byte erased, every address without flags.
     void Clear(uint16_t blankWord);
