@@ -41,6 +41,9 @@ public:
         std::filesystem::create_directories(system_);
         ::setenv("PELMIO_BACKEND", "virtual", 1);
         ::setenv("PELMIO_VIRTUAL_PORTS", "0x378", 1);
+        // An existing group, so that the installer makes none on the machine; no unit at boot either.
+        ::setenv(kServiceGroupVariable, "root", 1);
+        ::setenv(kUnitDirectoryVariable, (system_ + "units/").c_str(), 1);
         installer_ = std::make_unique<PelmioInstaller>(system_);
         installed_ = installer_->InstallDriver(ApplicationDirectory());
         if (!installed_) return;

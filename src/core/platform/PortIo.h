@@ -23,6 +23,13 @@ constexpr uint8_t kReadFlag = 0x10;
 constexpr uint8_t kOffsetMask = 0x0F;
 }  // namespace PortBatchLayout
 
+// Why a backend refused a port in CanAccess, when it knows.
+struct PortRefusal {
+    enum class Reason { Unknown, NotServed, InUse };
+    Reason reason = Reason::Unknown;
+    uint32_t holder = 0;  // InUse: the process that holds the port, 0 when not known
+};
+
 class PortIo {
 public:
     virtual ~PortIo() = default;
@@ -44,6 +51,8 @@ public:
     // Whether this process may touch the port at `address` at all; a direct-access backend that is
     // refused permission answers false instead of faulting on the first Read.
     virtual bool CanAccess(uint16_t /*address*/) { return true; }
+    // The reason of the last refusal of CanAccess.
+    virtual PortRefusal LastRefusal() const { return {}; }
 };
 
 }  // namespace zepa
