@@ -59,6 +59,16 @@ void HwLptAccess::PortWrite(uint16_t address, uint8_t value)
     if (PortIo* port = ActivePort()) port->Write(address, value);
 }
 
+FrameBatchResult HwLptAccess::FrameBatch(const std::vector<uint8_t>& request, std::vector<uint8_t>& reply)
+{
+    PortIo* port = ActivePort();
+    if (!port) {
+        reply.clear();
+        return FrameBatchResult::Refused;
+    }
+    return port->FrameBatch(request.data(), request.size(), reply);
+}
+
 bool HwLptAccess::OpenDriver()
 {
     if (driver_ && backends_.driver && !backends_.driver->HandleValid(*driver_)) driver_.reset();

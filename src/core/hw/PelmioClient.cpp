@@ -89,6 +89,22 @@ bool PelmioConnection::Batch(const uint8_t* request, std::size_t length, std::ve
     return false;
 }
 
+FrameBatchResult PelmioConnection::FrameBatch(const uint8_t* request, std::size_t length, std::vector<uint8_t>& reply)
+{
+    reply.clear();
+    if (noFrames_) return FrameBatchResult::Unsupported;
+    if (IoControl(static_cast<uint32_t>(IoControl::FrameBatch), request, length, PortBatchLayout::kMaxFrameRequest,
+                  reply)) {
+        return FrameBatchResult::Done;
+    }
+    reply.clear();
+    if (last_ == Code(SystemError::InvalidFunction)) {
+        noFrames_ = true;
+        return FrameBatchResult::Unsupported;
+    }
+    return FrameBatchResult::Refused;
+}
+
 bool PelmioConnection::CanAccess(uint16_t address)
 {
     refusal_ = PortRefusal{};

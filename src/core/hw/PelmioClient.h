@@ -33,6 +33,8 @@ public:
     uint8_t Read(uint16_t address) override;
     void Write(uint16_t address, uint8_t value) override;
     bool Batch(const uint8_t* request, std::size_t length, std::vector<uint8_t>& reply) override;
+    // Unsupported when the driver does not know frame requests (it is then not asked again).
+    FrameBatchResult FrameBatch(const uint8_t* request, std::size_t length, std::vector<uint8_t>& reply) override;
     // 0 when the request fails or fewer than 2 bytes come back.
     uint16_t DriverVersion() override;
     // Asks the service for the port's span: false when it does not serve it or another program uses it.
@@ -48,6 +50,7 @@ private:
 
     UniqueFd socket_;
     uint32_t last_ = 0;  // status of the last request (a system error code)
+    bool noFrames_ = false;
     PortRefusal refusal_;
 };
 

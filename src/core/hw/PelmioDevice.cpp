@@ -16,20 +16,6 @@ IoControlResult Failure(SystemError error) { return IoControlResult{Code(error),
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-// Every address a valid batch request touches.
-std::vector<uint16_t> BatchAddresses(const uint8_t* request, std::size_t length)
-{
-    namespace L = PortBatchLayout;
-    std::vector<uint16_t> addresses;
-    const uint16_t base = BatchBase(request);
-    for (std::size_t i = L::kHeader; i < length;) {
-        const uint8_t entry = request[i];
-        addresses.push_back(static_cast<uint16_t>(base + (entry & L::kOffsetMask)));
-        i += (entry & L::kReadFlag) ? 1 : 2;
-    }
-    return addresses;
-}
-
 }  // namespace
 
 uint32_t PelmioDevice::Admit(const std::vector<uint16_t>& addresses, const Requester& from, IoControlResult& refused,
@@ -104,10 +90,20 @@ IoControlResult PelmioDevice::Handle(uint32_t code, const uint8_t* input, std::s
         const std::optional<std::size_t> replySize = BatchReplySize(input, inputLength);
         if (!replySize) return Failure(SystemError::InvalidParameter);
         if (*replySize > outputCapacity) return Failure(SystemError::InsufficientBuffer);
-        const std::vector<uint16_t> addresses = BatchAddresses(input, inputLength);
+        const std::vector<uint16_t> addresses = RequestAddresses(input, inputLength);
         if (!admit(addresses)) return refused;
         IoControlResult result;
         if (!port_.Batch(input, inputLength, result.output)) return Failure(SystemError::InvalidParameter);
+        return result;
+    }
+
+    case IoControl::FrameBatch: {
+        const std::optional<std::size_t> replySize = FrameReplySize(input, inputLength);
+        if (!replySize) return Failure(SystemError::InvalidParameter);
+        if (*replySize > outputCapacity) return Failure(SystemError::InsufficientBuffer);
+        if (!admit(RequestAddresses(input, inputLength))) return refused;
+        IoControlResult result;
+        RunFrameBatch(port_, input, inputLength, result.output);
         return result;
     }
 
