@@ -234,8 +234,9 @@ TEST_F(PelminstTest, OnlyRootAndTheGroupMayUseTheService)
     auto asNobody = [&](const std::string& groups) {
         return RunCommand("setpriv --reuid=65534 --regid=65534 " + groups + " '" + probe + "' '" + Endpoint() + "'");
     };
-    EXPECT_EQ(asNobody("--clear-groups").output.rfind("no service", 0), 0u)
-        << "the socket itself keeps others out";
+    EXPECT_EQ(asNobody("--clear-groups").output, "refused\n") << "the socket itself keeps others out";
+    EXPECT_EQ(RunCommand("setpriv --reuid=65534 --regid=65534 --clear-groups stat -c %a '" + Endpoint() + "'").output,
+              "660\n");
     const ProgramRun member = asNobody("--groups=" + std::to_string(gid));
     EXPECT_EQ(member.output, "served 0104\n");
     EXPECT_EQ(member.exitCode, 0);

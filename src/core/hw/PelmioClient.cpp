@@ -30,7 +30,11 @@ std::unique_ptr<PelmioConnection> PelmioConnection::Connect(const std::string& e
     while ((connected = ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address)) != 0 &&
            errno == EINTR) {
     }
-    if (connected != 0) return nullptr;
+    if (connected != 0) {
+        // The socket's permissions keep out everyone but root and the service's group.
+        if (refusal && (errno == EACCES || errno == EPERM)) *refusal = DriverRefusal::NotPermitted;
+        return nullptr;
+    }
     uint8_t answer = 0;
     if (!ReceiveAll(socket.Get(), &answer, 1) || answer != kOpened) {
         if (refusal && answer == kRefused) *refusal = DriverRefusal::NotPermitted;
