@@ -60,6 +60,7 @@ TEST(PelmioDevice, RefusesEveryAddressOutsideTheParallelPortSpans)
     const uint8_t pastTheSpan[] = {0x78, 0x03, 0x00, 0x01, 0x08, 0x02};  // 0x378, then 0x380
     const uint8_t fromBadBase[] = {0xF8, 0x0C, 0x10};
     const uint8_t cmos[] = {0x70, 0x00};
+    const uint8_t frameOnKeyboard[] = {0x60, 0x00, 0x00, 0x01, 0x24, 0x02, 0x10, 0x00, 0x00};
     struct Case {
         const char* what;
         IoControl code;
@@ -72,6 +73,8 @@ TEST(PelmioDevice, RefusesEveryAddressOutsideTheParallelPortSpans)
         {"batch running past its span", IoControl::Batch, pastTheSpan, sizeof pastTheSpan},
         {"batch on a system port", IoControl::Batch, fromBadBase, sizeof fromBadBase},
         {"claim of the CMOS index", IoControl::ClaimPort, cmos, sizeof cmos},
+        {"frame request waiting on the keyboard controller", IoControl::FrameBatch, frameOnKeyboard,
+         sizeof frameOnKeyboard},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -95,6 +95,7 @@ bool RunFrameBatch(PortIo& port, const uint8_t* request, std::size_t length, std
     if (!replySize) return false;
     reply.reserve(*replySize);
     const uint16_t base = BatchBase(request);
+    uint32_t waitBudget = L::kMaxRequestWaitReads;
     for (std::size_t i = L::kHeader; i < length;) {
         const uint8_t* entry = request + i;
         const auto address = static_cast<uint16_t>(base + (entry[0] & L::kOffsetMask));
@@ -104,7 +105,9 @@ bool RunFrameBatch(PortIo& port, const uint8_t* request, std::size_t length, std
             const uint8_t mask = entry[1];
             uint8_t value = 0;
             bool came = false;
-            for (uint32_t n = WaitLimit(entry); n > 0 && !came; --n) came = ((value = port.Read(address)) & mask) != 0;
+            for (uint32_t n = WaitLimit(entry); n > 0 && waitBudget > 0 && !came; --n, --waitBudget) {
+                came = ((value = port.Read(address)) & mask) != 0;
+            }
             reply.push_back(value);
             if (!came) return true;
             break;

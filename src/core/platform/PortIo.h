@@ -27,9 +27,13 @@ constexpr uint8_t kOffsetMask = 0x0F;
 //     wait entry   5 bytes: 0x20 | register offset, a mask, a read limit (24 bits, little-endian):
 //                  reads the register until a bit of the mask is set, at most `limit` times, and gives
 //                  the last byte read as a reply byte; when no bit came, the request ends there.
+//                  All the waits of one request read at most kMaxRequestWaitReads times together (then
+//                  the wait at hand ends as if its bit never came), so that no request holds the port
+//                  for long.
 constexpr uint8_t kWaitFlag = 0x20;
 constexpr std::size_t kWaitEntry = 5;
 constexpr uint32_t kMaxWaitReads = 0xFFFFFF;
+constexpr uint32_t kMaxRequestWaitReads = 1u << 21;
 constexpr std::size_t kMaxFrameRequest = 4000;
 }  // namespace PortBatchLayout
 
