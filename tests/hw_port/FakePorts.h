@@ -70,6 +70,9 @@ public:
 
     std::deque<std::optional<uint16_t>> openings;  // one per Open(); empty: not there
     int opens = 0;
+    DriverRefusal refusal = DriverRefusal::None;  // why a driver that is there turns Open away
+
+    DriverRefusal LastRefusal() const override { return refusal; }
 
     std::unique_ptr<PortIo> Open() override
     {

@@ -4,6 +4,7 @@
 #include "FakePorts.h"
 
 #include "core/hw/HwLptAccess.h"
+#include "core/hw/HwLptTexts.h"
 #include "core/platform/Clock.h"
 #include "core/platform/ScriptedUi.h"
 
@@ -145,6 +146,27 @@ TEST_F(InitHardwareAccessTest, MissingDriverWithoutRootEndsInDemoWithoutInstalli
     EXPECT_TRUE(installer.calls.empty());
     EXPECT_EQ(access.SelectedPortBase(), 0u);
     EXPECT_TRUE(port.log.empty());
+}
+
+// A service that runs but turns the program away must not be reinstalled (which would stop it under the
+// programs it serves), and the message names the reason, not missing administrator rights.
+TEST_F(InitHardwareAccessTest, RunningServiceThatRefusesIsNeitherReinstalledNorBlamedOnRights)
+{
+    const struct {
+        DriverRefusal refusal;
+        const char* text;
+    } cases[] = {{DriverRefusal::NotPermitted, hwtexts::kServiceNotPermitted},
+                 {DriverRefusal::Busy, hwtexts::kServiceBusy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        link.openings = {std::nullopt};
+        link.refusal = c.refusal;
+        installer.administrator = true;
+        EXPECT_EQ(Init(), 1);
+        EXPECT_EQ(ui.MessageTexts(MsgKind::Warning).back(), c.text);
+        EXPECT_TRUE(installer.calls.empty());
+        EXPECT_TRUE(port.log.empty());
+    }
 }
 
 TEST_F(InitHardwareAccessTest, MissingDriverAsRootIsInstalledFromTheApplicationDirectory)

@@ -60,17 +60,22 @@ TEST_F(PelmioInstallerTest, MissingDriverFileFailsTheCopy)
     EXPECT_EQ(registry.Find(pelmio::kServiceName), SystemError::ServiceDoesNotExist);
 }
 
-TEST_F(PelmioInstallerTest, SecondInstallCopiesAgainAndFindsTheServiceRegistered)
+TEST_F(PelmioInstallerTest, SecondInstallReplacesTheProgramAndRestartsTheService)
 {
     PelmioInstaller installer(SystemPath());
     ASSERT_TRUE(installer.InstallDriver(kAppDir));
     const auto firstProcess = registry.RunningProcess(pelmio::kServiceName);
+    ASSERT_TRUE(firstProcess);
     ::unlink(DriverFile().c_str());
 
-    EXPECT_FALSE(installer.InstallDriver(kAppDir));
-    EXPECT_EQ(installer.LastError(), Code(SystemError::ServiceExists));
+    EXPECT_TRUE(installer.InstallDriver(kAppDir)) << SystemErrorText(installer.LastError());
     EXPECT_TRUE(Exists(DriverFile()));
-    EXPECT_EQ(registry.RunningProcess(pelmio::kServiceName), firstProcess);
+    const auto secondProcess = registry.RunningProcess(pelmio::kServiceName);
+    ASSERT_TRUE(secondProcess);
+    EXPECT_NE(*secondProcess, *firstProcess);
+    auto driver = pelmio::PelmioConnection::Connect(Endpoint());
+    ASSERT_TRUE(driver);
+    EXPECT_EQ(driver->DriverVersion(), pelmio::kServiceVersion);
 }
 
 TEST_F(PelmioInstallerTest, RemovingWhatWasNeverInstalledSucceedsAndLeavesFilesAlone)
@@ -82,16 +87,17 @@ TEST_F(PelmioInstallerTest, RemovingWhatWasNeverInstalledSucceedsAndLeavesFilesA
     EXPECT_EQ(ReadFile(DriverFile()), "left over");
 }
 
-TEST_F(PelmioInstallerTest, StoppedServiceCannotBeRemoved)
+TEST_F(PelmioInstallerTest, StoppedServiceIsRemovedWithoutATrace)
 {
     PelmioInstaller installer(SystemPath());
     ASSERT_TRUE(installer.InstallDriver(kAppDir));
     ASSERT_EQ(registry.Stop(pelmio::kServiceName), SystemError::Success);
 
-    EXPECT_FALSE(installer.RemoveDriver());
-    EXPECT_EQ(installer.LastError(), Code(SystemError::ServiceNotActive));
-    EXPECT_EQ(registry.Find(pelmio::kServiceName), SystemError::Success);
-    EXPECT_TRUE(Exists(DriverFile()));
+    EXPECT_TRUE(installer.RemoveDriver()) << SystemErrorText(installer.LastError());
+    EXPECT_EQ(registry.Find(pelmio::kServiceName), SystemError::ServiceDoesNotExist);
+    EXPECT_FALSE(Exists(DriverFile()));
+    EXPECT_FALSE(Exists(registry.LockPath(pelmio::kServiceName)));
+    EXPECT_FALSE(Exists(SystemPath()));  // no empty folder either
 }
 
 TEST_F(PelmioInstallerTest, NoSystemDirectory)

@@ -6,6 +6,7 @@
 #include "core/hw/HwLptAccess.h"
 #include "core/hw/PelmioClient.h"
 #include "core/hw/PelmioDevice.h"
+#include "core/hw/PelmioPorts.h"
 #include "core/hw/PelmioDriver.h"
 #include "core/hw/PelmioServer.h"
 #include "core/hw/PelmioWire.h"
@@ -33,7 +34,8 @@ TEST(PelmioDevice, AnswersTheFourRequests)
 {
     FakePortIo port;
     port.registers[0x379] = 0x7F;
-    pelmio::PelmioDevice device(port, 0x0104);
+    FakeClock clock;
+    pelmio::PelmioDevice device(port, clock, pelmio::PelmioPorts(), 0x0104);
 
     auto version = device.Handle(Code(IoControl::GetVersion), nullptr, 0, 2);
     EXPECT_EQ(version.status, 0u);
@@ -59,7 +61,8 @@ TEST(PelmioDevice, AnswersTheFourRequests)
 TEST(PelmioDevice, RefusesWhatItCannotDo)
 {
     FakePortIo port;
-    pelmio::PelmioDevice device(port);
+    FakeClock clock;
+    pelmio::PelmioDevice device(port, clock);
     const uint8_t shortArgument[] = {0x78};
     const uint8_t batch[] = {0x78, 0x03, 0x10, 0x11};
     const uint8_t badBatch[] = {0x78, 0x03, 0x40};
@@ -71,7 +74,7 @@ TEST(PelmioDevice, RefusesWhatItCannotDo)
         SystemError expected;
     };
     const Case cases[] = {
-        {"unknown function", pelmio::CtlCode(5), nullptr, 0, 16, SystemError::InvalidFunction},
+        {"unknown function", pelmio::CtlCode(9), nullptr, 0, 16, SystemError::InvalidFunction},
         {"other device type", 0x00220004, nullptr, 0, 16, SystemError::InvalidFunction},
         {"version without room", Code(IoControl::GetVersion), nullptr, 0, 1, SystemError::InsufficientBuffer},
         {"read without port", Code(IoControl::ReadPort), shortArgument, 1, 1, SystemError::InvalidParameter},
@@ -96,7 +99,7 @@ TEST(PelmioDevice, RefusesWhatItCannotDo)
 // A server on its own thread, stopped by an event.
 class ServedDevice {
 public:
-    explicit ServedDevice(const std::string& endpoint) : device_(port), server_(device_)
+    explicit ServedDevice(const std::string& endpoint) : device_(port, clock), server_(device_)
     {
         stop_ = ::eventfd(0, EFD_CLOEXEC);
         listening = server_.Listen(endpoint) == SystemError::Success;
@@ -111,6 +114,7 @@ public:
     }
 
     FakePortIo port;
+    FakeClock clock;
     bool listening = false;
 
 private:
@@ -151,7 +155,7 @@ TEST(PelmioService, PortAccessOverTheEndpoint)
     EXPECT_EQ(driver->Read(0x378), 0x02);
 }
 
-TEST(PelmioService, DeviceIsOpenedWithoutSharing)
+TEST(PelmioService, SeveralProgramsAreServedAndAPortGoesFreeWithItsProgram)
 {
     TempDir system;
     const std::string endpoint = pelmio::PathsUnder(system.Path()).endpoint;
@@ -160,14 +164,27 @@ TEST(PelmioService, DeviceIsOpenedWithoutSharing)
 
     auto first = pelmio::PelmioConnection::Connect(endpoint);
     ASSERT_TRUE(first);
-    EXPECT_EQ(pelmio::PelmioConnection::Connect(endpoint), nullptr);
-    EXPECT_EQ(first->DriverVersion(), pelmio::kServiceVersion);
-
-    // Once the first program has closed the device, the next one gets it.
-    first.reset();
     auto second = pelmio::PelmioConnection::Connect(endpoint);
     ASSERT_TRUE(second);
+    EXPECT_EQ(first->DriverVersion(), pelmio::kServiceVersion);
     EXPECT_EQ(second->DriverVersion(), pelmio::kServiceVersion);
+
+    // Each on its own port; the port the first one uses is refused to the second.
+    first->Write(0x378, 0x3C);
+    second->Write(0x278, 0x5A);
+    EXPECT_EQ(first->Read(0x378), 0x3C);
+    EXPECT_EQ(second->Read(0x278), 0x5A);
+    EXPECT_FALSE(second->CanAccess(0x378));
+    EXPECT_EQ(second->LastRefusal().reason, PortRefusal::Reason::InUse);
+    EXPECT_EQ(second->LastRefusal().holder, static_cast<uint32_t>(::getpid()));
+    EXPECT_EQ(second->Read(0x379), 0);
+    EXPECT_TRUE(second->Connected());
+
+    // Once the first program has closed the device, the next one gets its port.
+    first.reset();
+    EXPECT_EQ(second->DriverVersion(), pelmio::kServiceVersion);  // the service has seen the close by now
+    EXPECT_TRUE(second->CanAccess(0x378));
+    EXPECT_EQ(second->Read(0x378), 0x3C);
 }
 
 TEST(PelmioService, NoServiceMeansNoDriver)

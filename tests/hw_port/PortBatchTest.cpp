@@ -156,5 +156,76 @@ TEST(BatchRequest, EntriesRunInOrderOnTheirAddresses)
     EXPECT_EQ(reply, (std::vector<uint8_t>{0x0F, 0x40}));
 }
 
+// A status register whose ready bit comes after `busyReads` reads; counts every access.
+class SlowStatusPort final : public PortIo {
+public:
+    explicit SlowStatusPort(uint64_t busyReads) : busy_(busyReads) {}
+    uint64_t reads = 0, writes = 0;
+    uint8_t Read(uint16_t) override { return ++reads > busy_ ? 0x20 : 0x00; }
+    void Write(uint16_t, uint8_t) override { ++writes; }
+    bool Batch(const uint8_t*, std::size_t, std::vector<uint8_t>&) override { return false; }
+    uint16_t DriverVersion() override { return 0; }
+
+private:
+    uint64_t busy_;
+};
+
+TEST(FrameRequest, WaitReadsUntilTheBitAndEndsTheRequestWhenItNeverComes)
+{
+    // write, wait for bit 5 of base+1 (at most 10 reads), write, read
+    const std::vector<uint8_t> request = {0x78, 0x03, 0x00, 0x01, 0x21, 0x20, 10, 0, 0, 0x00, 0x02, 0x11};
+    ASSERT_EQ(FrameReplySize(request.data(), request.size()), std::optional<std::size_t>(2));
+    struct Case {
+        uint64_t busyReads;
+        uint64_t reads, writes;
+        std::vector<uint8_t> reply;
+    };
+    const Case cases[] = {
+        {0, 2, 2, {0x20, 0x20}},  // ready at once
+        {9, 11, 2, {0x20, 0x20}},  // ready at the tenth read
+        {10, 10, 1, {0x00}},       // never within the limit: nothing after the wait runs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.busyReads);
+        SlowStatusPort port(c.busyReads);
+        std::vector<uint8_t> reply;
+        ASSERT_TRUE(RunFrameBatch(port, request.data(), request.size(), reply));
+        EXPECT_EQ(port.reads, c.reads);
+        EXPECT_EQ(port.writes, c.writes);
+        EXPECT_EQ(reply, c.reply);
+    }
+}
+
+TEST(FrameRequest, AllWaitsOfARequestTogetherReadABoundedNumberOfTimes)
+{
+    // As many longest waits as fit, on a bit that never comes: the service must not be held for ages.
+    std::vector<uint8_t> request = {0x78, 0x03};
+    while (request.size() + 5 <= PortBatchLayout::kMaxFrameRequest) {
+        request.insert(request.end(), {0x21, 0x20, 0xFF, 0xFF, 0xFF});
+    }
+    SlowStatusPort port(UINT64_MAX);
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(RunFrameBatch(port, request.data(), request.size(), reply));
+    EXPECT_EQ(port.reads, PortBatchLayout::kMaxRequestWaitReads);
+    EXPECT_EQ(reply, std::vector<uint8_t>{0x00});
+}
+
+TEST(FrameRequest, MalformedRequestsRunNothing)
+{
+    const std::vector<std::vector<uint8_t>> refused = {
+        {0x78, 0x03},                                  // no entry
+        {0x78, 0x03, 0x21, 0x20, 0x01, 0x00},          // wait entry cut short
+        {0x78, 0x03, 0x40, 0x00},                      // unknown entry
+        std::vector<uint8_t>(PortBatchLayout::kMaxFrameRequest + 1, 0x00),  // too long
+    };
+    for (const auto& request : refused) {
+        SlowStatusPort port(0);
+        std::vector<uint8_t> reply{1};
+        EXPECT_FALSE(RunFrameBatch(port, request.data(), request.size(), reply));
+        EXPECT_TRUE(reply.empty());
+        EXPECT_EQ(port.reads + port.writes, 0u);
+    }
+}
+
 }  // namespace
 }  // namespace zepa::test

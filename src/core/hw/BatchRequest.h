@@ -23,4 +23,14 @@ uint16_t BatchBase(const uint8_t* request);
 // request is refused.
 bool RunBatch(PortIo& port, const uint8_t* request, std::size_t length, std::vector<uint8_t>& reply);
 
+// The most reply bytes (read and wait entries) of a valid frame request; std::nullopt when it would be
+// refused (as a batch, with wait entries allowed and kMaxFrameRequest as the limit).
+std::optional<std::size_t> FrameReplySize(const uint8_t* request, std::size_t length);
+
+// Every port address a valid batch or frame request touches, in order.
+std::vector<uint16_t> RequestAddresses(const uint8_t* request, std::size_t length);
+
+// Runs a frame request with single-byte access; false (and nothing run) when it is refused.
+bool RunFrameBatch(PortIo& port, const uint8_t* request, std::size_t length, std::vector<uint8_t>& reply);
+
 }  // namespace zepa

@@ -16,9 +16,6 @@ namespace zepa {
 namespace {
 
 constexpr uint8_t kFloatingBus = 0xFF;
-// ioperm covers the first 0x400 addresses; above them only the whole I/O privilege level helps.
-constexpr uint32_t kIopermLimit = 0x400;
-constexpr int kFullIoPrivilege = 3;
 
 }  // namespace
 
@@ -26,12 +23,7 @@ bool DirectPortIo::Grant(uint32_t first, uint32_t count)
 {
 #if ZEPA_DIRECT_PORT_IO
     const uint32_t end = first + count;
-    if (end <= kIopermLimit) {
-        if (::ioperm(first, count, 1) != 0) return false;
-    } else if (!fullAccess_) {
-        if (::iopl(kFullIoPrivilege) != 0) return false;
-        fullAccess_ = true;
-    }
+    if (::ioperm(first, count, 1) != 0) return false;
     for (uint32_t a = first; a < end && a < granted_.size(); ++a) granted_[a] = true;
     return true;
 #else

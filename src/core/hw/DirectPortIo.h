@@ -1,5 +1,6 @@
 #pragma once
-// Port access with the processor's own I/O instructions, granted by the kernel per port (ioperm);
+// Port access with the processor's own I/O instructions, granted by the kernel per port (ioperm, which
+// covers the whole I/O space; never the I/O privilege level, which would open every port at once);
 // only root gets it, and only on x86. An address the process was not granted is never touched: it
 // reads as the floating bus and writes are dropped, where the instruction would fault.
 
@@ -28,7 +29,6 @@ private:
     bool Grant(uint32_t first, uint32_t count);
 
     std::bitset<0x10000> granted_;
-    bool fullAccess_ = false;  // iopl: every address above the per-port range
 };
 
 }  // namespace zepa

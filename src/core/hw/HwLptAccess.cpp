@@ -4,6 +4,7 @@
 #include "core/hw/PelmioDriver.h"
 
 #include <array>
+#include <cstdio>
 
 namespace zepa {
 
@@ -12,6 +13,26 @@ namespace {
 // Patterns for the two top data bits of the read-back test; the low six bits keep what the port held.
 constexpr std::array<uint8_t, 4> kReadBackPatterns = {0x00, 0x40, 0x80, 0xC0};
 constexpr uint8_t kKeptBits = 0x3F;
+
+std::string PortText(const char* format, uint16_t base, uint32_t holder = 0)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, format, base, holder);
+    return text;
+}
+
+// What to tell the user when the port backend refused the port.
+std::string RefusalText(const PortRefusal& refusal, uint16_t base)
+{
+    switch (refusal.reason) {
+    case PortRefusal::Reason::InUse:
+        return refusal.holder ? PortText(hwtexts::kPortInUse, base, refusal.holder)
+                              : PortText(hwtexts::kPortInUseUnknown, base);
+    case PortRefusal::Reason::NotServed: return PortText(hwtexts::kPortNotServed, base);
+    case PortRefusal::Reason::Unknown: break;
+    }
+    return hwtexts::kDirectAccessRefused;
+}
 
 }  // namespace
 
@@ -36,6 +57,16 @@ uint8_t HwLptAccess::PortRead(uint16_t address)
 void HwLptAccess::PortWrite(uint16_t address, uint8_t value)
 {
     if (PortIo* port = ActivePort()) port->Write(address, value);
+}
+
+FrameBatchResult HwLptAccess::FrameBatch(const std::vector<uint8_t>& request, std::vector<uint8_t>& reply)
+{
+    PortIo* port = ActivePort();
+    if (!port) {
+        reply.clear();
+        return FrameBatchResult::Refused;
+    }
+    return port->FrameBatch(request.data(), request.size(), reply);
 }
 
 bool HwLptAccess::OpenDriver()
@@ -99,6 +130,15 @@ int HwLptAccess::InitHardwareAccess(DemoSwitch& demo)
     if (DriverMode()) {
         bool reinstall = false;
         if (!OpenDriver()) {
+            // A running service that turns this program away needs no (re)installation: that would
+            // only stop it under the programs it serves.
+            const DriverRefusal refusal = backends_.driver ? backends_.driver->LastRefusal() : DriverRefusal::None;
+            if (refusal != DriverRefusal::None) {
+                const char* text =
+                    refusal == DriverRefusal::NotPermitted ? hwtexts::kServiceNotPermitted : hwtexts::kServiceBusy;
+                demo.SwitchToDemo(text, text);
+                return 1;
+            }
             if (!IsAdministrator()) {
                 demo.SwitchToDemo(hwtexts::kNotAdministrator, hwtexts::kNotAdministrator);
                 return 1;
@@ -123,7 +163,8 @@ int HwLptAccess::InitHardwareAccess(DemoSwitch& demo)
     const auto base = static_cast<uint16_t>(selectedPortBase_);
     PortIo* port = ActivePort();
     if (!port || !port->CanAccess(base)) {
-        demo.SwitchToDemo(hwtexts::kDirectAccessRefused, hwtexts::kDirectAccessRefused);
+        const std::string text = port ? RefusalText(port->LastRefusal(), base) : hwtexts::kDirectAccessRefused;
+        demo.SwitchToDemo(text, text);
         return 1;
     }
     PortRead(base);

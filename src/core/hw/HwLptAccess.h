@@ -67,6 +67,8 @@ public:
     bool BatchFlush() { return batch_.Flush(ActivePort()); }
     int BatchNextResult() { return batch_.NextResult(); }
     const PortBatch& Batch() const { return batch_; }
+    // A frame request (see PortIo.h) on the driver or the direct port.
+    FrameBatchResult FrameBatch(const std::vector<uint8_t>& request, std::vector<uint8_t>& reply);
 
     // Opens the driver once and reuses the open handle (one whose service has ended is opened anew);
     // true while it is open.

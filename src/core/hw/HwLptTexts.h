@@ -28,10 +28,29 @@ inline constexpr const char* kDirectAccessRefused =
     "Linux detected, but direct access attempt detected.\r"
     "DEMO mode selected, no hardware access.";
 inline constexpr const char* kAccessFailed = "Hardware access attempt failed!";
+// The PELMIo service is there but turns this program or its port away.
+inline constexpr const char* kServiceNotPermitted =
+    "The PELMIo port service refused access: only root and members of the group \"zepa\" may use it.\r"
+    "Ask the administrator to add you to the group (usermod -aG zepa <user>), then log in again.\r"
+    "DEMO mode (off-line, no hardware access) selected!";
+inline constexpr const char* kServiceBusy =
+    "The PELMIo port service serves as many programs as it can.\r"
+    "DEMO mode selected, no hardware access.";
+inline constexpr const char* kPortInUse = "The parallel port at 0x%03X is in use by process %u.\r"
+                                          "DEMO mode selected, no hardware access.";
+inline constexpr const char* kPortInUseUnknown = "The parallel port at 0x%03X is in use by another program.\r"
+                                                 "DEMO mode selected, no hardware access.";
+inline constexpr const char* kPortNotServed =
+    "The PELMIo port service does not serve the port at 0x%03X.\r"
+    "Set the port in the options and install the service again (pelminst).\r"
+    "DEMO mode selected, no hardware access.";
 
 // pelminst
 inline constexpr const char* kInstalledMessage = "PELMIo driver installed ok.\n";
 inline constexpr const char* kRemovedMessage = "PELMIo driver removed ok.\n";
 inline constexpr const char* kRemoveArgument = "/u";
+inline constexpr const char* kStatusArgument = "/s";
+inline constexpr const char* kJoinGroupMessage =
+    "Only root and members of the group \"%s\" may use it: usermod -aG %s <user>, then log in again.\n";
 
 }  // namespace zepa::hwtexts

@@ -30,6 +30,10 @@ enum class IoControl : uint32_t {
     ReadPort = CtlCode(2),    // in: port (LE16)    out: 1 byte
     WritePort = CtlCode(3),   // in: port (LE16), value
     Batch = CtlCode(4),       // in: batch request  out: one byte per read entry
+    // Ours: asks for the port span of an address without touching it; refused like a read would be.
+    ClaimPort = CtlCode(5),   // in: port (LE16)    out: none (on refusal, the holding process, LE32)
+    // Ours: a frame request (see PortIo.h), several whole frames with their handshakes in one request.
+    FrameBatch = CtlCode(6),  // in: frame request  out: one byte per read and wait entry carried out
 };
 
 static_assert(static_cast<uint32_t>(IoControl::GetVersion) == 0xA23E0004);

@@ -1,11 +1,13 @@
 #pragma once
 // How one I/O-control request of the PELMIo driver travels over the service's stream socket.
 //
-//   on connect, service -> program  1 byte: kOpened, or kBusy when another program holds the device
+//   on connect, service -> program  1 byte: kOpened; kRefused when the program's user may not use
+//                                   the service; kBusy when it serves as many programs as it can
 //   request, program -> service     code (4 bytes LE), input length (2 LE), output capacity (2 LE),
 //                                   input bytes
 //   reply, service -> program       status (4 bytes LE: 0 done, else a system error code),
-//                                   output length (2 LE), output bytes (never more than the capacity)
+//                                   output length (2 LE), output bytes (never more than the capacity;
+//                                   a refused request may carry some, see PelmioDevice)
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@ namespace zepa::pelmio {
 
 constexpr uint8_t kOpened = 'O';
 constexpr uint8_t kBusy = 'B';
+constexpr uint8_t kRefused = 'D';
 
 constexpr std::size_t kRequestHeader = 8;
 constexpr std::size_t kReplyHeader = 6;

@@ -25,6 +25,7 @@ constexpr const char* kServicesFolder = "Services";
 constexpr const char* kRecordExtension = ".service";
 constexpr const char* kLockExtension = ".lock";
 constexpr const char* kSection = "Service";
+constexpr const char* kParametersSection = "Parameters";
 
 // Sent instead of the ready byte when the program could not be run at all.
 constexpr char kExecFailedByte = 'X';
@@ -138,6 +139,7 @@ SystemError ServiceRegistry::Create(const ServiceConfig& config) const
     record.WriteInt(kSection, "Type", static_cast<int32_t>(config.type));
     record.WriteInt(kSection, "Start", static_cast<int32_t>(config.start));
     record.WriteInt(kSection, "ErrorControl", static_cast<int32_t>(config.errorControl));
+    for (const auto& [key, value] : config.parameters) record.WriteString(kParametersSection, key, value);
     if (!record.Save(RecordPath(config.name))) return errno ? LastErrno() : SystemError::AccessDenied;
     return SystemError::Success;
 }
@@ -161,6 +163,29 @@ std::optional<ServiceConfig> ServiceRegistry::Config(const std::string& name) co
     config.start = static_cast<ServiceStart>(record.ReadInt(kSection, "Start", 3));
     config.errorControl = static_cast<ServiceErrorControl>(record.ReadInt(kSection, "ErrorControl", 1));
     return config;
+}
+
+std::string ServiceRegistry::Parameter(const std::string& name, const std::string& key,
+                                       const std::string& fallback) const
+{
+    if (Find(name) != SystemError::Success) return fallback;
+    IniFile record;
+    if (record.Load(RecordPath(name)) != IniLoadResult::Ok) return fallback;
+    return record.ReadString(kParametersSection, key, fallback);
+}
+
+bool ServiceRegistry::RemoveStaleLock(const std::string& name) const
+{
+    if (!ValidName(name)) return false;
+    const std::string path = LockPath(name);
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd.Valid()) return errno == ENOENT;
+    // Holding the lock while the file goes, so that no starting instance takes it in between.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd.Get(), F_OFD_SETLK, &lock) != 0) return false;
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 std::optional<pid_t> ServiceRegistry::RunningProcess(const std::string& name) const

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zepa {
 
@@ -29,6 +31,8 @@ struct ServiceConfig {
     ServiceType type = ServiceType::KernelDriver;
     ServiceStart start = ServiceStart::Demand;
     ServiceErrorControl errorControl = ServiceErrorControl::Normal;
+    // Settings the service reads when it starts (key, value).
+    std::vector<std::pair<std::string, std::string>> parameters;
 };
 
 class ServiceRegistry {
@@ -50,6 +54,8 @@ public:
     // ServiceDoesNotExist when there is no such service.
     SystemError Find(const std::string& name) const;
     std::optional<ServiceConfig> Config(const std::string& name) const;
+    // One of the service's parameters; `fallback` when it has none of that name.
+    std::string Parameter(const std::string& name, const std::string& key, const std::string& fallback) const;
 
     // Starts the service's program as a detached process and waits until it reports that it runs.
     SystemError Start(const std::string& name) const;
@@ -57,6 +63,9 @@ public:
     SystemError Stop(const std::string& name) const;
     // Removes the record; a running process is left alone (stop it first).
     SystemError Delete(const std::string& name) const;
+    // Removes the lock file a service left behind when it ended without cleaning up (killed, or the
+    // machine went down); true when there is no lock file left. A held lock is left alone.
+    bool RemoveStaleLock(const std::string& name) const;
 
     // Process that runs the service, when it runs.
     std::optional<pid_t> RunningProcess(const std::string& name) const;

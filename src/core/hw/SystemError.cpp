@@ -24,6 +24,7 @@ std::string SystemErrorText(uint32_t code)
     case SystemError::BadExeFormat: return "The file is not a valid program for this system.";
     case SystemError::FilenameTooLong: return "The filename or extension is too long.";
     case SystemError::Directory: return "The directory name is invalid.";
+    case SystemError::InvalidAddress: return "Attempt to access invalid address.";
     case SystemError::ServiceRequestTimeout:
         return "The service did not respond to the start or control request in a timely fashion.";
     case SystemError::ServiceAlreadyRunning: return "An instance of the service is already running.";

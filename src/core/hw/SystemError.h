@@ -25,6 +25,7 @@ enum class SystemError : uint32_t {
     BadExeFormat = 193,
     FilenameTooLong = 206,
     Directory = 267,
+    InvalidAddress = 487,
     ServiceRequestTimeout = 1053,
     ServiceAlreadyRunning = 1056,
     ServiceDoesNotExist = 1060,

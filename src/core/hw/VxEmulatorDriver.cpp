@@ -278,18 +278,24 @@ void VxEmulatorDriver::RemoveTemporaryBreak()
 bool VxEmulatorDriver::ReadDebugState()
 {
     const VxPollPlan plan = MakeVxPollPlan(ctx_.processor);
+    std::vector<VxFrameWire::DebugRead> reads;
     for (const DebugRange& range : plan.reads) {
         for (uint32_t a = range.first; a <= range.last; ++a) {
             const auto address = static_cast<uint16_t>(a);
-            const std::optional<uint16_t> value = wire_.RdDebug(address, VxDebugWidth(address, ctx_.processor));
-            if (!value) {
-                // The link is broken: the rest would only time out in turn. The next poll reports it.
-                ReportDebugTimeout(address);
-                ctx_.data.Set(address, 0xFFFF);
-                return false;
-            }
-            ctx_.data.Set(address, *value);
+            reads.push_back({address, VxDebugWidth(address, ctx_.processor)});
         }
+    }
+    // All in one go, so that a wire can carry many reads per transfer.
+    const std::vector<std::optional<uint16_t>> values = wire_.RdDebugMany(reads);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const uint16_t address = reads[i].address;
+        if (!values[i]) {
+            // The link is broken: the rest would only time out in turn. The next poll reports it.
+            ReportDebugTimeout(address);
+            ctx_.data.Set(address, 0xFFFF);
+            return false;
+        }
+        ctx_.data.Set(address, *values[i]);
     }
     for (const uint16_t address : plan.zeroed) ctx_.data.Set(address, 0);
     ReadStatusReadings();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zepa {
 
@@ -65,6 +66,22 @@ public:
     virtual bool DataWrite(uint16_t address, uint8_t value) = 0;
     virtual bool WordWrite(uint16_t address, uint16_t value) = 0;
     virtual std::optional<uint16_t> RdDebug(uint16_t address, int width) = 0;
+    // Several debug reads in order, as RdDebug one after the other: stops at the first that is not
+    // answered (its value is std::nullopt, and nothing after it is read). A wire may carry them in
+    // fewer transfers.
+    struct DebugRead {
+        uint16_t address = 0;
+        int width = 0;
+    };
+    virtual std::vector<std::optional<uint16_t>> RdDebugMany(const std::vector<DebugRead>& reads)
+    {
+        std::vector<std::optional<uint16_t>> values;
+        for (const DebugRead& read : reads) {
+            values.push_back(RdDebug(read.address, read.width));
+            if (!values.back()) break;
+        }
+        return values;
+    }
 
     // False once a transfer went unanswered, until the link is started again.
     virtual bool LinkOk() const = 0;

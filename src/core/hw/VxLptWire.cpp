@@ -228,4 +228,93 @@ std::optional<uint16_t> VxLptWire::RdDebug(uint16_t address, int width)
     return static_cast<uint16_t>(ReadCells(width));
 }
 
+void VxLptWire::AppendDebugFrame(std::vector<uint8_t>& request, const DebugRead& read) const
+{
+    namespace L = PortBatchLayout;
+    auto write = [&](uint8_t data) {
+        request.push_back(kDataOffset);
+        request.push_back(data);
+    };
+    auto cell = [&](bool bit) {
+        const uint8_t data = bit ? VxLptLine::Data : 0;
+        write(data);
+        write(data | VxLptLine::Clock);
+        write(data);
+    };
+    for (int i = 0; i < kDebugAddressBits; ++i) cell((read.address >> i) & 1);
+    cell(true);
+    cell(true);
+    cell(false);
+    // Handshake: the first status read and the ones after it while the emulator is busy.
+    write(0);
+    write(VxLptLine::Strobe);
+    write(VxLptLine::Strobe | VxLptLine::Data);
+    constexpr uint32_t kReads = kHandshakeReads + 1;
+    request.insert(request.end(), {static_cast<uint8_t>(L::kWaitFlag | kStatusOffset), VxLptLine::StatusSerial,
+                                   static_cast<uint8_t>(kReads), static_cast<uint8_t>(kReads >> 8),
+                                   static_cast<uint8_t>(kReads >> 16)});
+    write(VxLptLine::Strobe);
+    write(0);
+    for (int i = 0; i < read.width; ++i) {
+        request.push_back(L::kReadFlag | kStatusOffset);
+        cell(false);
+    }
+}
+
+std::vector<std::optional<uint16_t>> VxLptWire::RdDebugMany(const std::vector<DebugRead>& reads)
+{
+    if (!Batching() || framesUnsupported_) return VxFrameWire::RdDebugMany(reads);
+    Flush();
+    HwLptAccess& lpt = *ctx_.lpt;
+    const uint16_t base = ctx_.PortBase();
+    std::vector<std::optional<uint16_t>> values;
+    std::size_t next = 0;
+    std::vector<uint8_t> request, frame, reply;
+    while (next < reads.size()) {
+        request.assign({static_cast<uint8_t>(base), static_cast<uint8_t>(base >> 8)});
+        const std::size_t first = next;
+        for (; next < reads.size(); ++next) {
+            frame.clear();
+            AppendDebugFrame(frame, reads[next]);
+            if (request.size() + frame.size() > PortBatchLayout::kMaxFrameRequest) break;
+            request.insert(request.end(), frame.begin(), frame.end());
+        }
+        switch (lpt.FrameBatch(request, reply)) {
+        case FrameBatchResult::Unsupported: {
+            // Nothing was sent: the rest goes frame by frame.
+            framesUnsupported_ = true;
+            const std::vector<DebugRead> rest(reads.begin() + static_cast<std::ptrdiff_t>(first), reads.end());
+            for (const std::optional<uint16_t>& value : VxFrameWire::RdDebugMany(rest)) values.push_back(value);
+            return values;
+        }
+        case FrameBatchResult::Refused:
+            linkOk_ = false;
+            values.push_back(std::nullopt);
+            return values;
+        case FrameBatchResult::Done: break;
+        }
+        std::size_t pos = 0;
+        for (std::size_t i = first; i < next; ++i) {
+            const bool ready = pos < reply.size() && (reply[pos] & VxLptLine::StatusSerial) != 0;
+            ++pos;
+            if (!ready || pos + static_cast<std::size_t>(reads[i].width) > reply.size()) {
+                // The emulator never got ready: the request ended at the handshake, which is closed as
+                // RdDebug closes it.
+                Queue(VxLptLine::Strobe);
+                Queue(0);
+                Flush();
+                linkOk_ = false;
+                values.push_back(std::nullopt);
+                return values;
+            }
+            uint32_t value = 0;
+            for (int bit = 0; bit < reads[i].width; ++bit, ++pos) {
+                if (reply[pos] & VxLptLine::StatusSerial) value |= 1u << bit;
+            }
+            values.push_back(static_cast<uint16_t>(value));
+        }
+    }
+    return values;
+}
+
 }  // namespace zepa

@@ -55,6 +55,9 @@ public:
     bool DataWrite(uint16_t address, uint8_t value) override;
     bool WordWrite(uint16_t address, uint16_t value) override;
     std::optional<uint16_t> RdDebug(uint16_t address, int width) override;
+    // Through a driver with frame requests, as many whole read frames (handshake included) per
+    // request as fit; the emulator sees the same accesses as from RdDebug.
+    std::vector<std::optional<uint16_t>> RdDebugMany(const std::vector<DebugRead>& reads) override;
 
     bool LinkOk() const override { return linkOk_; }
     void RestartLink() override { linkOk_ = true; }
@@ -72,7 +75,12 @@ private:
     uint32_t ReadCells(int count);
 
     EquipmentContext& ctx_;
+    // The debug read frame of RdDebug as frame request entries; its reply is the handshake's status
+    // byte, then one status byte per result bit.
+    void AppendDebugFrame(std::vector<uint8_t>& request, const DebugRead& read) const;
+
     bool linkOk_ = true;
+    bool framesUnsupported_ = false;
     bool batchOpen_ = false;
     int queuedReads_ = 0;
     std::vector<uint8_t> results_;

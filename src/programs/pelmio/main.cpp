@@ -4,16 +4,21 @@
 //   pelmio.sys [--system-dir DIR] [--ready-fd N] [--backend direct|virtual] [--virtual-port BASE]...
 //
 // The service registry starts it with --system-dir and --ready-fd; the backend then comes from
-// PELMIO_BACKEND and PELMIO_VIRTUAL_PORTS in the environment it inherits.
+// PELMIO_BACKEND and PELMIO_VIRTUAL_PORTS in the environment it inherits. The group whose members may
+// use it and the user port bases it serves besides the standard ones come from its service record.
 
 #include "ServiceBackend.h"
 
 #include "core/hw/PelmioDevice.h"
 #include "core/hw/PelmioDriver.h"
+#include "core/hw/PelmioInstaller.h"
+#include "core/hw/PelmioPorts.h"
 #include "core/hw/PelmioServer.h"
+#include "core/hw/ServiceRegistry.h"
 #include "core/hw/ServiceInstance.h"
 #include "core/hw/SystemDirectory.h"
 #include "core/hw/UniqueFd.h"
+#include "core/platform/Clock.h"
 #include "core/platform/Paths.h"
 
 #include <signal.h>
@@ -105,8 +110,23 @@ int main(int argc, char** argv)
     std::unique_ptr<PortIo> port = pelmio::MakeBackend(options.backend, error);
     if (!port) return Fail(error);
 
-    pelmio::PelmioDevice device(*port);
-    pelmio::PelmioServer server(device);
+    const ServiceRegistry registry(*options.systemDirectory);
+    pelmio::PelmioPorts ports;
+    std::vector<uint16_t> userBases;
+    if (!pelmio::ParsePortBases(registry.Parameter(pelmio::kServiceName, kPortBasesParameter, ""), userBases)) {
+        return Fail("bad user port bases in the service record");
+    }
+    for (const uint16_t base : userBases) {
+        if (!ports.AddBase(base)) return Fail("refusing user port base " + pelmio::FormatPortBases({base}));
+    }
+    for (const uint16_t base : options.backend.virtualPorts) ports.AddBase(base);
+    // A group that does not exist lets only root in.
+    const std::optional<gid_t> group =
+        pelmio::GroupId(registry.Parameter(pelmio::kServiceName, kGroupParameter, kServiceGroup));
+
+    SteadyClock clock;
+    pelmio::PelmioDevice device(*port, clock, std::move(ports));
+    pelmio::PelmioServer server(device, group);
     const std::string endpoint = pelmio::PathsUnder(*options.systemDirectory).endpoint;
     if (const SystemError listening = server.Listen(endpoint); listening != SystemError::Success) {
         return Fail("cannot listen on " + endpoint + ": " + SystemErrorText(Code(listening)));
