@@ -44,4 +44,22 @@ std::string ProjectRegisterDump(const DataMemoryImage& data, const ProcessorDesc
     return text;
 }
 
+std::string ProjectEepromDump(const DataMemoryImage& data, const ProcessorDescriptor& processor)
+{
+    if (processor.eepromTop == 0)
+        return {};
+    std::string text;
+    char buf[16];
+    for (unsigned first = 0; first <= processor.eepromTop; first += kPerLine) {
+        std::snprintf(buf, sizeof buf, "0x%03x:", first);
+        text += buf;
+        for (unsigned n = first; n < first + kPerLine && n <= processor.eepromTop; ++n) {
+            std::snprintf(buf, sizeof buf, " %02x", static_cast<unsigned>(data.Get(DataAddress::Eeprom + n) & kByteMask));
+            text += buf;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 }  // namespace zepa::run
