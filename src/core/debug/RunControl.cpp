@@ -402,7 +402,7 @@ void RunControl::ChangeAllAttributes(const char* caption, uint8_t clearBits, uin
     ProgramImage& image = session_.Image();
     for (uint32_t a = 0; a <= Mask(); ++a)
         image.addressAttributes[a] = static_cast<uint8_t>((image.addressAttributes[a] & ~clearBits) | setBits);
-    if (Hw().HardwareEnabled() && session_.Project().Equipment == EquipmentKind::XicdTk) {
+    if (session_.Project().Equipment == EquipmentKind::XicdTk) {
         // The in-circuit debugger has no per-address requests in hardware: loading anything would only
         // set off its device check, whose EEPROM compare fails on bytes the program wrote.
         console.Add(runtexts::kAttributesTableOnly);

@@ -54,7 +54,8 @@ std::string ProjectEepromDump(const DataMemoryImage& data, const ProcessorDescri
         std::snprintf(buf, sizeof buf, "0x%03x:", first);
         text += buf;
         for (unsigned n = first; n < first + kPerLine && n <= processor.eepromTop; ++n) {
-            std::snprintf(buf, sizeof buf, " %02x", static_cast<unsigned>(data.Get(DataAddress::Eeprom + n) & kByteMask));
+            const unsigned byte = data.Get(static_cast<uint16_t>(DataAddress::Eeprom + n)) & kByteMask;
+            std::snprintf(buf, sizeof buf, " %02x", byte);
             text += buf;
         }
         text += '\n';
