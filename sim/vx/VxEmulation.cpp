@@ -438,7 +438,9 @@ void VxEmulation::OnTrace(const TraceRecord& r)
     if (!captureOn_) return;
     VxTraceEntry e;
     e.cycle = uint32_t(r.cycle + stopwatchOffset_);
-    e.nextAddress = r.nextAddress;
+    // The trace window shows a record's instruction at "next address - 1", so the box stores the address
+    // after the fetched one, not where a CALL, RETURN, GOTO or taken skip went.
+    e.nextAddress = uint16_t((r.address + 1) & ProgramMask());
     e.input = r.input;
     e.output = r.output;
     e.carry = (r.status & kStatusCarry) != 0;

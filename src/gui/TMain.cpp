@@ -282,18 +282,7 @@ void TMain::UpdateAll()
     PollPause pause(*this);
     const ProcessorDescriptor& processor = session_.Processor();
     const TargetSnapshot target = Target();
-    const int pc = target.pc & processor.programTop;
-
-    const CursorActions actions =
-        cursor_.Resolve({pc, progMem_->SelectedAddress(), srcCode_->Cursor(), Active()}, session_.Debug(),
-                        processor.programTop);
-    if (actions.movePcMarker && progMem_->State() >= 0)
-        progMem_->Obnovit();
-    if (actions.selectProgramLine >= 0)
-        progMem_->SelectAddress(actions.selectProgramLine);
-    if (actions.refillSource)
-        srcCode_->Naplnit();
-    cursor_.Commit(progMem_->SelectedAddress(), srcCode_->Cursor());
+    ResolveCursor(target);
 
     if (console_->State() >= 0)
         console_->Obnovit();
@@ -321,6 +310,22 @@ void TMain::UpdateAll()
             engine_->Execute(DebugCommand::BreakReport, Context());
         engine_->ClearBreak();
     }
+}
+
+void TMain::ResolveCursor(const TargetSnapshot& target)
+{
+    const ProcessorDescriptor& processor = session_.Processor();
+    const int pc = target.pc & processor.programTop;
+    const CursorActions actions =
+        cursor_.Resolve({pc, progMem_->SelectedAddress(), srcCode_->Cursor(), Active()}, session_.Debug(),
+                        processor.programTop);
+    if (actions.movePcMarker && progMem_->State() >= 0)
+        progMem_->Obnovit();
+    if (actions.selectProgramLine >= 0)
+        progMem_->SelectAddress(actions.selectProgramLine);
+    if (actions.refillSource)
+        srcCode_->Naplnit();
+    cursor_.Commit(progMem_->SelectedAddress(), srcCode_->Cursor());
 }
 
 void TMain::ShowTargetState(const TargetSnapshot& target)
@@ -393,6 +398,9 @@ void TMain::Command(DebugCommand command)
     if (commandRunning_)
         return;
     commandRunning_ = true;
+    // The line the user selected just now, not the one the last refresh saw.
+    if (!own)
+        ResolveCursor(Target());
     if (own) {
         PollPause pause(*this);
         switch (command) {

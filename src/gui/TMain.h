@@ -214,6 +214,8 @@ private:
     void MoveCursorToPc();
     void TimerTick();
     CommandContext Context() const;
+    // Works out the cursor address from the code windows' selections (and follows a moved PC).
+    void ResolveCursor(const TargetSnapshot& target);
     ActiveView Active() const;
     TargetSnapshot Target() const;
     void ShowTargetState(const TargetSnapshot& target);

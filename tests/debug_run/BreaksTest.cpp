@@ -182,7 +182,10 @@ TEST_F(DemoBreakRig, InCircuitDebuggerHasNoRequestsPerAddress)
     const auto before = rig.session.Image().addressAttributes;
     Do(DebugCommand::ToggleBreak, rig.InProgramMemory(prog::kSub));
     Do(DebugCommand::ToggleTrace, rig.InProgramMemory(prog::kSub));
-    EXPECT_TRUE(rig.Lines().empty());
+    // B and L change nothing there, and say why.
+    const std::string why =
+        "XICD-TK: no code break or trace requests; its one hardware break is used by Goto Cursor and Step Over.";
+    EXPECT_EQ(rig.Lines(), (Lines{why, why}));
     EXPECT_EQ(rig.session.Image().addressAttributes, before);
 }
 
@@ -253,6 +256,80 @@ TEST_F(DemoBreakRig, EventBreakSettingsOk)
     EXPECT_EQ(project.FiBrkAdr, 0x7FF);
     EXPECT_EQ(project.FiBrkVal, 0x80);
     EXPECT_EQ(project.FiBrkMsk, 0x80);
+}
+
+}  // namespace
+}  // namespace zepa::test
+
+namespace zepa::test {
+namespace {
+
+// The chip's EEPROM on the simulated XICD-TK board.
+uint8_t ChipEeprom(RunRig& rig, uint16_t n)
+{
+    return rig.session.Equipment().SimulatedPorts().Tornik().Target().Core().Eeprom(n);
+}
+
+constexpr const char* kIcdProgram = R"(; in-circuit debugger test program
+    list p=16f877
+    #include <p16f877.inc>
+    __config _CP_OFF & _DEBUG_ON & _WDT_OFF & _XT_OSC & _PWRTE_ON & _LVP_OFF & _BODEN_OFF
+counter equ 0x20
+    org 0
+    goto start
+    org 4
+    retfie
+start:
+    clrf counter
+loop:
+    incf counter, f
+    goto loop
+    org 0x2100
+    de 1, 2, 3
+    end
+)";
+
+TEST(InCircuitDebugger, BulkRequestCommandsChangeTheTableOnly)
+{
+    RunRig rig(Equipment::XicdTk);
+    const std::string failure = rig.Start(kIcdProgram);
+    ASSERT_TRUE(failure.empty()) << failure;
+    // The EEPROM as the user changed it on the chip, no longer the image's.
+    rig.session.Hw().WriteDataRegister(DataAddress::Eeprom + 1, 0x5A);
+    ASSERT_EQ(ChipEeprom(rig, 1), 0x5A);
+    rig.ClearConsole();
+
+    rig.session.Image().addressAttributes[5] |= AddressAttribute::Break;
+    const std::string tableOnly = " -> XICD-TK keeps no break or trace requests: only the attribute table was changed.";
+    rig.engine.Execute(DebugCommand::ClearAllBreaks, {});
+    rig.engine.Execute(DebugCommand::SetAllTraces, {});
+    EXPECT_EQ(rig.Lines(), (Lines{"Clear All Code Break Requests...", tableOnly, "OK", "Set All Trace Requests...",
+                                  tableOnly, "OK"}));
+    EXPECT_FALSE(rig.session.Image().HasAttribute(5, AddressAttribute::Break));
+    EXPECT_TRUE(rig.session.Image().HasAttribute(5, AddressAttribute::Trace));
+    rig.engine.Execute(DebugCommand::ClearAllTraces, {});
+    EXPECT_FALSE(rig.session.Image().HasAttribute(5, AddressAttribute::Trace));
+
+    // No device check, no offer to reprogram: the debugger stays on line and the chip keeps its EEPROM.
+    EXPECT_TRUE(rig.ui.Messages().empty());
+    EXPECT_TRUE(rig.Hardware());
+    EXPECT_EQ(ChipEeprom(rig, 1), 0x5A);
+    ASSERT_TRUE(rig.session.Hw().PollEquipment());
+    EXPECT_EQ(rig.session.Hw().Data().Get(DataAddress::Eeprom + 1), 0x5A);
+}
+
+TEST(InCircuitDebugger, BreakAndTraceKeysSayWhyTheyDoNothing)
+{
+    RunRig rig(Equipment::XicdTk);
+    const std::string failure = rig.Start(kIcdProgram);
+    ASSERT_TRUE(failure.empty()) << failure;
+    const auto before = rig.session.Image().addressAttributes;
+    rig.engine.Execute(DebugCommand::ToggleBreak, rig.InProgramMemory(6));
+    rig.engine.Execute(DebugCommand::ToggleTrace, rig.InProgramMemory(6));
+    const std::string why =
+        "XICD-TK: no code break or trace requests; its one hardware break is used by Goto Cursor and Step Over.";
+    EXPECT_EQ(rig.Lines(), (Lines{why, why}));
+    EXPECT_EQ(rig.session.Image().addressAttributes, before);
 }
 
 }  // namespace

@@ -163,9 +163,14 @@ TEST_P(EachEquipment, NewPcThreeDigitsGotoCursorFour)
     EXPECT_EQ(rig.session.Hw().Data().Pc(), 0x1A);
 
     rig.ClearConsole();
+    rig.SetPc(0);
     Do(DebugCommand::GotoCursor, rig.InProgramMemory(0x1A));
     EXPECT_EQ(rig.Lines(), Lines{"Going to address: 001A"});
-    EXPECT_TRUE(Running());
+    // The equipment runs to the address; without it the PC is simply put there.
+    EXPECT_EQ(Running(), rig.Hardware());
+    if (!rig.Hardware()) {
+        EXPECT_EQ(rig.Pc(), 0x1A);
+    }
     Do(DebugCommand::Halt);
 
     // The source window needs a line with code.

@@ -66,9 +66,15 @@ RunRig::RunRig(Equipment equipment)
 {
     session.Options().SimulateVxBeta = SimulationChoice::On;
     session.Options().BetaModeLPT = 2;
-    session.Project().Equipment = equipment == Equipment::VxBeta ? EquipmentKind::VxBeta : EquipmentKind::Demo;
-    session.Project().ProcType = Proc::PIC16F628;
-    session.Processor() = SelectProcessor(Proc::PIC16F628);
+    session.Options().SimulateTornik = SimulationChoice::On;
+    session.Options().TKModeLPT = 3;
+    session.Project().Equipment = equipment == Equipment::VxBeta   ? EquipmentKind::VxBeta
+                                  : equipment == Equipment::XicdTk ? EquipmentKind::XicdTk
+                                                                   : EquipmentKind::Demo;
+    const int processor = equipment == Equipment::XicdTk ? Proc::PIC16F877 : Proc::PIC16F628;
+    session.Project().ProcType = static_cast<uint8_t>(processor);
+    if (equipment == Equipment::XicdTk) session.Project().ShowHeaderInfo = false;
+    session.Processor() = SelectProcessor(processor);
     session.Image().Clear(BlankWord(session.Processor()));
 }
 
@@ -86,7 +92,8 @@ std::string RunRig::Start(const char* source)
         out << source;
     }
     const std::string command =
-        "cd " + directory_ + " && gpasm -p 16f628 -o prog.hex prog.asm > gpasm.log 2>&1";
+        "cd " + directory_ + " && gpasm -p " + (equipment_ == Equipment::XicdTk ? "16f877" : "16f628") +
+        " -o prog.hex prog.asm > gpasm.log 2>&1";
     if (std::system(command.c_str()) != 0) return "gpasm failed: " + ReadFile(directory_ + "gpasm.log");
 
     DebugReadContext context;
@@ -103,11 +110,12 @@ std::string RunRig::Start(const char* source)
     for (uint8_t& attributes : session.Image().addressAttributes) attributes &= ~AddressAttribute::Trace;
 
     if (equipment_ == Equipment::VxBeta) ui.QueueAnswer(MsgAnswer::Ok);  // the hardware confirmation
+    if (equipment_ == Equipment::XicdTk) ui.QueueAnswer(MsgAnswer::Yes);  // program the chip for debugging
     session.Equipment().StartEquipment(session);
-    if (equipment_ == Equipment::VxBeta && !Hardware()) {
+    if (equipment_ != Equipment::Demo && !Hardware()) {
         std::string lines;
         for (const std::string& line : Lines()) lines += line + "\n";
-        return "the simulated VX Beta did not come up:\n" + lines;
+        return "the simulated equipment did not come up:\n" + lines;
     }
     ClearConsole();
     return {};

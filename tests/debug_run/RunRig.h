@@ -15,7 +15,8 @@
 
 namespace zepa::test {
 
-enum class Equipment { Demo, VxBeta };
+// XICD-TK: the simulated TORNIK on LPT3 (0x268) with its 16F877 target board.
+enum class Equipment { Demo, VxBeta, XicdTk };
 
 // The program the tests step through (PIC16F628). Addresses:
 //   0 clrf count / 1 loop: incf count,f / 2 movf count,w / 3 call sub / 4 goto loop /

@@ -40,7 +40,6 @@ constexpr int kStart = 0x005;
 constexpr int kMainLoop = 0x00D;
 constexpr int kCallDelay = 0x00F;
 constexpr int kEeRead = 0x020;
-constexpr int kEeReadReturn = 0x025;
 constexpr int kDelay = 0x026;
 constexpr int kDelayEnd = 0x02D;
 
@@ -189,14 +188,15 @@ private slots:
         EXPECT_PC(kCallDelay + 1, "incf    counter, F");
         const QString cyclesAfterDelay = Panel(8);
 
-        // New PC into ee_read, then Step Out walks to its return.
+        // New PC into ee_read, then Step Out walks through its return. Nothing called ee_read: the return
+        // takes an unused level of the stack, which holds 0.
         SelectProgramLine(kEeRead);
         rig_.Press(Qt::Key_N);
         QVERIFY(rig_.ConsoleHas("PC changed to new address: 020"));
         EXPECT_PC(kEeRead, "movwf   EEADR");
         rig_.Press(Qt::Key_F8, Qt::AltModifier);
-        QVERIFY(rig_.ConsoleHas("Done in 5 step(s)."));
-        EXPECT_PC(kEeReadReturn, "return");
+        QVERIFY(rig_.ConsoleHas("Done in 6 step(s)."));
+        EXPECT_PC(0, "goto    start");
 
         // Run, let time pass, Halt: the PC is somewhere in the delay loop, the cycle counter went on.
         SelectProgramLine(kMainLoop);
@@ -229,6 +229,36 @@ private slots:
         QCOMPARE(State(), QStringLiteral("Halted..."));
         EXPECT_PC(kMainLoop, "movf    counter, W");
         QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
+    }
+
+    // B, L, N and F4 act on the line selected when the key is pressed, even when no refresh of the
+    // main window's timer came in between.
+    void KeysTakeTheLineSelectedNow()
+    {
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(rig_.StartExample(/*demo*/ true));
+        SelectProgramLine(kStart);
+        rig_.session->Console().Clear();
+        const auto attributes = [this](int address) { return rig_.session->Image().addressAttributes[address]; };
+        const uint8_t before = attributes(kMainLoop);
+
+        rig_.window->ProgMem()->SelectAddress(kMainLoop);
+        rig_.Press(Qt::Key_B);
+        QCOMPARE(attributes(kMainLoop) & AddressAttribute::Break, (before & AddressAttribute::Break) ^ AddressAttribute::Break);
+        rig_.window->ProgMem()->SelectAddress(kCallDelay);
+        rig_.Press(Qt::Key_L);
+        QVERIFY(((attributes(kCallDelay) ^ attributes(kStart)) & AddressAttribute::Trace) != 0);
+
+        rig_.window->ProgMem()->SelectAddress(kEeRead);
+        rig_.Press(Qt::Key_N);
+        QVERIFY(rig_.ConsoleHas("PC changed to new address: 020"));
+        QCOMPARE(Panel(1), PcPanel(kEeRead));
+
+        rig_.window->ProgMem()->SelectAddress(kDelay);
+        rig_.Press(Qt::Key_F4);
+        QVERIFY(rig_.ConsoleHas("Going to address: 0026"));
+        QCOMPARE(Panel(1), PcPanel(kDelay));
+        QCOMPARE(State(), QStringLiteral("off-line"));
     }
 
     void StepKeysInDemo()
@@ -274,10 +304,12 @@ private slots:
         rig_.Press(Qt::Key_F5);
         QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Run"));
 
+        // Goto Cursor in DEMO puts the PC on the line, as the other DEMO steps move it.
         SelectProgramLine(kMainLoop);
         rig_.Press(Qt::Key_F4);
         QVERIFY(rig_.ConsoleHas("Going to address: 000D"));
-        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Halt"));
+        QCOMPARE(rig_.Item("BtnRunHalt")->text(), QStringLiteral("Run"));
+        QCOMPARE(Panel(1), PcPanel(kMainLoop));
         rig_.Press(Qt::Key_F5);
 
         // A PC above the program top: masked in the program memory panel, whole in the status bar.

@@ -49,8 +49,10 @@ TEST_F(UsbDebugSession, RunToACodeBreakPollStepAndWrite)
     rig.Wait(50);
     rig.ClearWrites();
     ASSERT_TRUE(rig.ctrl.PollEquipment());
-    // The link check, every debug read in one request, six status reads and the stopwatch request.
-    EXPECT_EQ(rig.Writes().size(), 9u);
+    // The link check, every debug read in one request, six status reads and the stopwatch request; the
+    // status shows a new break, so the debug reads, status reads and stopwatch follow once more (the
+    // first reads may be from before the stop).
+    EXPECT_EQ(rig.Writes().size(), 9u + 8u);
     EXPECT_TRUE(rig.running);
     EXPECT_TRUE(rig.ctrl.BreakPending());
     EXPECT_EQ(TargetStateText(rig.ctrl.State()), "BREAK!");
@@ -116,10 +118,10 @@ TEST_F(UsbDebugSession, TraceInOneRequest)
     for (uint32_t i = 0; i < 1024; ++i)
         ASSERT_EQ(trace[i], memory.Read(static_cast<uint16_t>((12 + i) % 1024))) << "entry " << i;
     // One record of four words per traced instruction (1, 2 and the call at 3), the newest last; each
-    // says where execution went next.
+    // holds the address after its instruction's own, the call's too.
     std::vector<int> next;
     for (std::size_t i = 1024 - 12; i < 1024; i += 4) next.push_back(((trace[i + 2] & 7) << 8) | (trace[i + 1] & 0xFF));
-    EXPECT_EQ(next, (std::vector<int>{2, 3, kSubAddress}));
+    EXPECT_EQ(next, (std::vector<int>{2, 3, kCallAddress + 1}));
 }
 
 TEST_F(UsbDebugSession, StopwatchTakesTheTripleWithAgreeingHighWords)

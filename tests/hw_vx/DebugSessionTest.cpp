@@ -97,14 +97,91 @@ TEST_F(DebugSession, RunToACodeBreakPollStepAndWrite)
     EXPECT_EQ(emulation.ReadDebug(kCountRegister), 0x55);
 
     // The trace: one record of four words per traced instruction that ran (1, 2 and the call at 3),
-    // oldest first at the end of the memory; the record says where execution went next.
+    // oldest first at the end of the memory; the record holds the address after the instruction's own,
+    // also for the call, whose instruction the trace window then shows at "next address - 1".
     EXPECT_EQ(rig.ctrl.ReadTracePointer(), 12);
     const std::vector<uint16_t> trace = rig.ctrl.ReadTraceMemory();
     ASSERT_EQ(trace.size(), 1024u);
     std::vector<int> next;
     for (std::size_t i = 1024 - 12; i < 1024; i += 4) next.push_back(((trace[i + 2] & 7) << 8) | (trace[i + 1] & 0xFF));
-    EXPECT_EQ(next, (std::vector<int>{2, 3, kSubAddress}));
+    EXPECT_EQ(next, (std::vector<int>{2, 3, kCallAddress + 1}));
     EXPECT_EQ(trace[1024 - 12 + 3] & 0x8000, 0x8000);  // first record after the start
+}
+
+// Time passes on the cable while a poll reads the box: every 100th status read lets 1 ms of emulation
+// run, as the many reads of a poll take time on a real port.
+class SlowCable final : public sim::LptDevice {
+public:
+    SlowCable(sim::LptDevice& box, FakeClock& clock) : box_(box), clock_(clock) {}
+    void DataWritten(uint8_t data) override { box_.DataWritten(data); }
+    uint8_t StatusRead() override
+    {
+        if (++reads_ % 100 == 0) clock_.Advance(1);
+        return box_.StatusRead();
+    }
+
+private:
+    sim::LptDevice& box_;
+    FakeClock& clock_;
+    uint64_t reads_ = 0;
+};
+
+// Counts to 4 x 256 and stops at a code break on `stop` (address 7), a few milliseconds after the start.
+constexpr const char* kSlowProgram = R"(
+    list p=16f628
+    #include <p16f628.inc>
+    __config _XT_OSC & _WDT_OFF & _PWRTE_ON & _LVP_OFF
+count equ 0x20
+count2 equ 0x21
+    org 0
+    clrf count
+    clrf count2
+loop:
+    incfsz count, f
+    goto loop
+    incf count2, f
+    btfss count2, 2
+    goto loop
+stop:
+    nop
+    goto stop
+    end
+)";
+
+TEST(PollAtABreak, ShowsTheRegistersOfTheStoppedTarget)
+{
+    constexpr uint16_t kStop = 7;
+    EquipmentRig rig;
+    rig.UseProject(EquipmentKind::VxBeta, Proc::PIC16F628);
+    rig.options.BetaModeLPT = 2;
+    const LoadedProgram program = rig.LoadProgram("16f628", kSlowProgram);
+    ASSERT_TRUE(program.ok) << program.log;
+    rig.image->addressAttributes[kStop] |= AddressAttribute::Break;
+    rig.ui.QueueAnswer(MsgAnswer::Ok);
+    rig.ctrl.InitEquipment();
+    ASSERT_TRUE(rig.ctrl.HardwareEnabled());
+
+    SlowCable cable(rig.Beta(), rig.clock);
+    rig.ports->Bus().Plug(0x278, &cable);
+    rig.ctrl.Run();
+    int polls = 0;
+    do {
+        ASSERT_TRUE(rig.ctrl.PollEquipment());
+        ASSERT_LT(++polls, 50);
+    } while (!rig.ctrl.BreakPending());
+    rig.ports->Bus().Plug(0x278, &rig.Beta());
+
+    // The poll that saw the break shows the target as it stopped, cell for cell.
+    const sim::VxEmulation& emulation = rig.Beta().Emulation();
+    EXPECT_EQ(rig.ctrl.Data().Pc(), kStop);
+    EXPECT_EQ(rig.ctrl.Data().Get(0x21), 4);
+    for (const DebugRange& range : MakeVxPollPlan(rig.processor).reads)
+        for (uint32_t a = range.first; a <= range.last; ++a) {
+            const auto address = static_cast<uint16_t>(a);
+            const uint16_t mask = static_cast<uint16_t>((1u << VxDebugWidth(address, rig.processor)) - 1);
+            ASSERT_EQ(rig.ctrl.Data().Get(address), emulation.ReadDebug(address) & mask) << "debug address " << a;
+        }
+    EXPECT_EQ(rig.ctrl.Readings().stopwatch, static_cast<uint32_t>(emulation.Stopwatch()));
 }
 
 TEST_F(DebugSession, StepDoesNothingWhileRunning)

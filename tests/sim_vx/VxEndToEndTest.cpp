@@ -123,7 +123,8 @@ TEST(VxEndToEnd, DebugSessionOnTheSimulatedVxBeta)
     const auto lines = TraceLines(wire.ReadTrace(pointer & 0x3FC), true);
     wire.ControlWrite(4, 0);
     ASSERT_EQ(lines.size(), 9u);
-    const uint16_t next[] = {5, 6, 7, 9, 4, 5, 6, 7, 9};
+    // Each record holds the address after the traced instruction's own, whatever it jumped to.
+    const uint16_t next[] = {5, 6, 7, 8, 9, 5, 6, 7, 8};
     const uint32_t cycle[] = {4, 5, 6, 7, 12, 14, 15, 16, 17};
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].next, next[i]) << i;

@@ -170,10 +170,11 @@ loop: incf 0x21, f
     for (uint16_t i = 0; i < 1024; ++i) {
         ASSERT_EQ((*trace)[i], memory.Read(uint16_t((*pointer + i) % 1024))) << i;
     }
-    // Records alternate: after incf comes the goto (3), after the goto the incf (2).
+    // Records alternate between the incf at 2 and the goto at 3; each holds the address after its own
+    // instruction (3 and 4), whatever the goto jumped to.
     for (std::size_t r = 0; r + 4 <= trace->size(); r += 4) {
         const uint16_t next = (*trace)[r + 1] & 0xFF;
-        ASSERT_TRUE(next == 2 || next == 3) << r;
+        ASSERT_TRUE(next == 3 || next == 4) << r;
         if (r >= 4) {
             EXPECT_NE(next, (*trace)[r - 3] & 0xFF);
         }

@@ -28,6 +28,18 @@ void ConsoleLog::Add(const std::string& text)
     ++revision_;
 }
 
+void ConsoleLog::Progress(const std::string& prefix, const std::string& text)
+{
+    if (lines_.empty() || lines_.back().compare(0, prefix.size(), prefix) != 0 ||
+        text.find_first_of("\r\n") != std::string::npos) {
+        Add(text);
+        return;
+    }
+    lines_.back() = text;
+    if (observer_) observer_(text);
+    ++revision_;
+}
+
 void ConsoleLog::Clear()
 {
     lines_.clear();

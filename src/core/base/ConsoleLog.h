@@ -16,6 +16,9 @@ public:
     // Appends a line. A text holding line breaks ("\r\n", "\r" or "\n") adds one line per part.
     void Add(const std::string& text);
     void Clear();
+    // A progress line: replaces the last line when that one starts with `prefix` (the previous report of
+    // the same progress), else adds it, so a long walk keeps one line up to date instead of many.
+    void Progress(const std::string& prefix, const std::string& text);
 
     const std::deque<std::string>& Lines() const { return lines_; }
     // Grows by one for every change, so views can tell whether to redraw.

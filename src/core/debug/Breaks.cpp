@@ -13,6 +13,13 @@ bool Breaks::RefuseWhileRunning()
     return true;
 }
 
+bool Breaks::RefuseOnIcd()
+{
+    if (session_.Project().Equipment != EquipmentKind::XicdTk) return false;
+    session_.Console().Add(runtexts::kIcdNoBreakRequests);
+    return true;
+}
+
 // The source window's selected line exists and produced no code. The "?" tab and a line beyond its
 // file are no line at all: the toggle then acts on the cursor address as it is.
 bool Breaks::OnSourceLineWithoutCode(const CommandContext& context) const
@@ -27,7 +34,7 @@ void Breaks::ToggleBreak(const CommandContext& context)
 {
     if (RefuseWhileRunning()) return;
     // The in-circuit debugger has no break requests per address.
-    if (session_.Project().Equipment == EquipmentKind::XicdTk) return;
+    if (RefuseOnIcd()) return;
     ConsoleLog& console = session_.Console();
     if (context.active != ActiveView::ProgramMemory && context.active != ActiveView::SourceCode) {
         console.Add(runtexts::kToggleWindow1);
@@ -50,7 +57,7 @@ void Breaks::ToggleBreak(const CommandContext& context)
 void Breaks::ToggleTrace(const CommandContext& context)
 {
     if (RefuseWhileRunning()) return;
-    if (session_.Project().Equipment == EquipmentKind::XicdTk) return;
+    if (RefuseOnIcd()) return;
     session_.Console().Add(runtexts::kTogglingTrace);
     session_.Hw().ToggleTraceRequest(static_cast<uint16_t>(context.cursorAddress));
     if (views_) views_->RefillProgramMemory();

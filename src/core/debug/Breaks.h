@@ -25,6 +25,8 @@ public:
 
 private:
     bool RefuseWhileRunning();
+    // The in-circuit debugger has no requests per address: says why B and L do nothing there.
+    bool RefuseOnIcd();
     bool OnSourceLineWithoutCode(const CommandContext& context) const;
 
     Session& session_;

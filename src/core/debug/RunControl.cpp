@@ -112,10 +112,11 @@ bool RunControl::WaitHalted()
 RunControl::PcInstruction RunControl::ClassifyAtPc()
 {
     // A target that never reports halted: the loops see a return, so they come to an end.
-    if (!WaitHalted()) return {false, true};
-    const uint16_t word = session_.Image().words[Hw().ReadPc() & Mask()];
+    if (!WaitHalted()) return {false, true, false, 0, 0};
+    const auto pc = static_cast<uint16_t>(Hw().ReadPc() & Mask());
+    const uint16_t word = session_.Image().words[pc];
     const uint8_t family = session_.Processor().coreFamily;
-    return {IsCallInstruction(word, family), IsReturnInstruction(word, family)};
+    return {IsCallInstruction(word, family), IsReturnInstruction(word, family), true, pc, word};
 }
 
 bool RunControl::ReturnAtPc() { return ClassifyAtPc().ret; }
@@ -220,21 +221,25 @@ void RunControl::StepOut()
         console.Add(runtexts::kDoneInOneStep);
         return;
     }
+    // Out of the routine the PC is in: its own return has to run. Every CALL (and every interrupt
+    // entry) the walk makes is one level deeper, every return one level up; below the starting level
+    // the PC is back in the caller.
     session_.Run().escapeRequest = false;
+    const uint8_t family = session_.Processor().coreFamily;
     uint32_t steps = 0;
-    int depth = at.call ? 1 : 0;
+    int depth = 0;
     for (;;) {
         Hw().SingleStep();
         ++steps;
         if ((steps & kPumpMask) == kPumpMask) PumpEvents();
-        if (steps % kProgressSteps == 0) console.Add(runtexts::kEscToHalt + std::to_string(steps));
-        at = ClassifyAtPc();
+        if (steps % kProgressSteps == 0)
+            console.Progress(runtexts::kEscToHalt, runtexts::kEscToHalt + std::to_string(steps));
         if (at.call) ++depth;
         if (at.ret) --depth;
-        if (EscapePressed()) break;
-        // It stops on a return before it runs; depth 1 still goes on.
-        if (!at.ret || depth >= 1) continue;
-        break;
+        const PcInstruction next = ClassifyAtPc();
+        if (at.known && next.known && IsInterruptEntry(at.pc, at.word, next.pc, family, Mask())) ++depth;
+        if (depth < 0 || EscapePressed()) break;
+        at = next;
     }
     console.Add(runtexts::kDoneIn + std::to_string(steps) + runtexts::kSteps);
 }
@@ -267,7 +272,8 @@ void RunControl::HighLevelStep()
         Hw().SingleStep();
         ++steps;
         if ((steps & kPumpMask) == kPumpMask) PumpEvents();
-        if (steps % kProgressSteps == 0) console.Add(runtexts::kEscToHaltHigh + std::to_string(steps));
+        if (steps % kProgressSteps == 0)
+            console.Progress(runtexts::kEscToHaltHigh, runtexts::kEscToHaltHigh + std::to_string(steps));
         const uint16_t pc = static_cast<uint16_t>(Hw().ReadPc() & mask);
         if (EscapePressed() || lineMap[pc] != kNoLine) break;
     }
@@ -313,7 +319,7 @@ void RunControl::CountedLoop(CountMode mode, uint32_t count)
         Hw().SingleStep();
         ++steps;
         if (steps % kProgressSteps == 0) {
-            session_.Console().Add(runtexts::kEscToHalt + std::to_string(steps));
+            session_.Console().Progress(runtexts::kEscToHalt, runtexts::kEscToHalt + std::to_string(steps));
             PumpEvents();
         }
         if (EscapePressed()) break;
@@ -344,6 +350,11 @@ void RunControl::GotoCursor(const CommandContext& context)
     }
     const auto target = static_cast<uint16_t>(context.cursorAddress & Mask());
     console.Add(runtexts::kGoingTo + HexWord(target));
+    if (!Hw().HardwareEnabled()) {
+        // Nothing runs without equipment: like the other DEMO steps, only the PC moves.
+        Hw().Data().SetPc(target);
+        return;
+    }
     Hw().SetTemporaryBreak(target);
     Hw().Run();
 }
@@ -391,7 +402,14 @@ void RunControl::ChangeAllAttributes(const char* caption, uint8_t clearBits, uin
     ProgramImage& image = session_.Image();
     for (uint32_t a = 0; a <= Mask(); ++a)
         image.addressAttributes[a] = static_cast<uint8_t>((image.addressAttributes[a] & ~clearBits) | setBits);
-    Hw().Upload();  // its result is reported at start-up and after a build, not here
+    if (session_.Project().Equipment == EquipmentKind::XicdTk) {
+        // The in-circuit debugger has no per-address requests in hardware: loading anything would only
+        // set off its device check, whose EEPROM compare fails on bytes the program wrote.
+        console.Add(runtexts::kAttributesTableOnly);
+    } else {
+        // Program words and their requests only: the EEPROM keeps what the program wrote.
+        Hw().UploadProgram();  // its result is reported at start-up and after a build, not here
+    }
     console.Add(runtexts::kOk);
     if (views_) {
         views_->RefillProgramMemory();

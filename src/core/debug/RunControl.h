@@ -106,6 +106,9 @@ private:
     struct PcInstruction {
         bool call = false;
         bool ret = false;
+        bool known = false;  // the target answered: pc and word are valid
+        uint16_t pc = 0;
+        uint16_t word = 0;
     };
 
     HwCtrl& Hw();

@@ -40,6 +40,10 @@ inline constexpr const char* kNoCodeOnLine = "No code assigned to selected this 
 // Machine-cycle stepping counts the emulator's stopwatch; the in-circuit debugger has none.
 inline constexpr const char* kNoCycleCounter = "Machine Cycle Number Step: no cycle counter on this equipment!";
 
+// The bulk break and trace commands on the in-circuit debugger.
+inline constexpr const char* kAttributesTableOnly =
+    " -> XICD-TK keeps no break or trace requests: only the attribute table was changed.";
+
 // Outcomes
 inline constexpr const char* kDoneIn = "Done in ";
 inline constexpr const char* kDoneInHigh = "  Done in ";
@@ -68,6 +72,9 @@ inline constexpr const char* kToggleLine1 = "Warning: Cannot perform Toggle Curr
 inline constexpr const char* kToggleLine2 = "         at this source code line!";
 inline constexpr const char* kTogglingBreak = "Toggling Current Address Break Request...";
 inline constexpr const char* kTogglingTrace = "Toggling Current Address Trace Request...";
+// B and L on the in-circuit debugger.
+inline constexpr const char* kIcdNoBreakRequests =
+    "XICD-TK: no code break or trace requests; its one hardware break is used by Goto Cursor and Step Over.";
 
 // Event breaks set-up
 inline constexpr const char* kValueLine = "VALUE  H: ";

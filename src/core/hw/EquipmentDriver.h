@@ -84,12 +84,18 @@ public:
     virtual uint16_t ReadPc() { return 0; }
     // Program words with their break and trace requests, and the EEPROM (UploadResult).
     virtual int Upload() { return UploadResult::Ok; }
+    // The program words with their break and trace requests and nothing else: the EEPROM keeps what the
+    // target wrote (UploadResult: Ok or CodeFailed). Equipment without per-address requests has nothing
+    // to load.
+    virtual int UploadProgram() { return UploadResult::Ok; }
     // One program word again, after its break or trace request changed.
     virtual void RewriteProgramWord(uint16_t /*address*/) {}
     // Marks a run-to-address stop; returns the address.
     virtual uint16_t SetTemporaryBreak(uint16_t address) { return address; }
     virtual void RemoveTemporaryBreak() {}
     virtual bool TemporaryBreakPending() const { return false; }
+    // Where the pending run-to-address stop is.
+    virtual uint16_t TemporaryBreakAddress() const { return 0; }
 
     // ---- Reading the target --------------------------------------------------------------------
     // The complete debug state into the data memory image and the readings; false when a transfer went

@@ -148,6 +148,7 @@ void HwCtrl::ToggleTraceRequest(uint16_t address)
 void HwCtrl::RewriteProgramWord(uint16_t address) { Driver().RewriteProgramWord(address); }
 
 int HwCtrl::Upload() { return Driver().Upload(); }
+int HwCtrl::UploadProgram() { return Driver().UploadProgram(); }
 
 int HwCtrl::UploadWithReport()
 {

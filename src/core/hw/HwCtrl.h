@@ -129,6 +129,8 @@ public:
     void RewriteProgramWord(uint16_t address);
     // UploadResult.
     int Upload();
+    // Program words with their break and trace requests only; the target's EEPROM stays as it is.
+    int UploadProgram();
     // Upload, and the error box when it failed; returns the result.
     int UploadWithReport();
     void WriteSignature(uint16_t signature);

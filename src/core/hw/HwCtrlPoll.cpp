@@ -15,7 +15,12 @@ bool HwCtrl::PollEquipment()
         SwitchToDemo(eqtexts::kCannotCommunicate, eqtexts::kCannotCommunicate);
         return false;
     }
-    return driver.ReadDebugState();
+    const bool breakBefore = BreakPending();
+    if (!driver.ReadDebugState()) return false;
+    // The registers are read before the status: when the status shows a new break, the target stopped
+    // while they were read, and what they hold is from before the stop. Read them again.
+    if (!breakBefore && BreakPending()) return driver.ReadDebugState();
+    return true;
 }
 
 void HwCtrl::DecodeBreak()
@@ -28,8 +33,11 @@ void HwCtrl::DecodeBreak()
     ctx_.readings.status &= static_cast<uint16_t>(~EmulatorStatus::Break);
     ctx_.readings.breakCause = 0;
 
-    if (TemporaryBreakPending()) {
-        // The stop of Goto cursor or Step over: nothing to report.
+    // The stop of Goto cursor or Step over at its address: nothing to report. Any other break on the
+    // way (a code break inside the stepped-over routine, an event) is reported as a run's; when the
+    // user lets the target go on, the run-to-address stop stays pending.
+    const uint16_t pc = static_cast<uint16_t>(ctx_.data.Pc() & b_.processor.programTop);
+    if (TemporaryBreakPending() && IsCodeBreak(cause) && pc == Driver().TemporaryBreakAddress()) {
         Halt();
         ClearBreak();
         b_.console.Add(eqtexts::kStopped);

@@ -250,7 +250,7 @@ void HwVxUsb::WakeUp()
 
 // ---- Memories ---------------------------------------------------------------------------------------
 
-int HwVxUsb::Upload()
+int HwVxUsb::UploadProgram()
 {
     // Nothing is read back; a transfer the library refused is still a failed upload.
     const int addressBits = ctx_.processor.hwAddressBits;
@@ -262,8 +262,13 @@ int HwVxUsb::Upload()
         sent = SendOver(kUploadBlock) && sent;
     }
     if (transport_.Fill() > 0) sent = transport_.Send() && sent;
-    if (!sent) return UploadResult::CodeFailed;
+    return sent ? UploadResult::Ok : UploadResult::CodeFailed;
+}
 
+int HwVxUsb::Upload()
+{
+    if (UploadProgram() != UploadResult::Ok) return UploadResult::CodeFailed;
+    bool sent = true;
     const uint16_t eepromTop = ctx_.processor.eepromTop;
     if (eepromTop == 0) return UploadResult::Ok;
     for (uint32_t i = 0; i <= eepromTop; ++i) {

@@ -51,6 +51,7 @@ public:
     void SingleStep() override;
     void WakeUp() override;
     int Upload() override;
+    int UploadProgram() override;
     bool ReadDebugState() override;
     uint32_t ReadStopwatch() override;
     std::vector<uint16_t> ReadTraceMemory() override;

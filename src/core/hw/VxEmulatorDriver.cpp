@@ -225,15 +225,8 @@ uint16_t VxEmulatorDriver::EmulatorWord(uint16_t address) const
 
 int VxEmulatorDriver::Upload()
 {
-    const uint16_t mask = ctx_.ProgramMask();
-    for (uint32_t a = 0; a <= mask; ++a) {
-        const auto address = static_cast<uint16_t>(a);
-        wire_.ProgramWrite(address, EmulatorWord(address), AddressBits());
-    }
-    for (uint32_t a = 0; a <= mask; ++a) {
-        const auto address = static_cast<uint16_t>(a);
-        if (wire_.ProgramRead(address, AddressBits()) != EmulatorWord(address)) return UploadResult::CodeFailed;
-    }
+    const int program = UploadProgram();
+    if (program != UploadResult::Ok) return program;
     const uint16_t eepromTop = ctx_.processor.eepromTop;
     if (eepromTop == 0) return UploadResult::Ok;
     for (uint32_t i = 0; i <= eepromTop; ++i)
@@ -242,6 +235,20 @@ int VxEmulatorDriver::Upload()
     for (uint32_t i = 0; i <= eepromTop; ++i) {
         const std::optional<uint16_t> byte = wire_.RdDebug(static_cast<uint16_t>(DataAddress::Eeprom + i), kByteBits);
         if (!byte || *byte != ctx_.image.eeprom[i]) return UploadResult::EepromFailed;
+    }
+    return UploadResult::Ok;
+}
+
+int VxEmulatorDriver::UploadProgram()
+{
+    const uint16_t mask = ctx_.ProgramMask();
+    for (uint32_t a = 0; a <= mask; ++a) {
+        const auto address = static_cast<uint16_t>(a);
+        wire_.ProgramWrite(address, EmulatorWord(address), AddressBits());
+    }
+    for (uint32_t a = 0; a <= mask; ++a) {
+        const auto address = static_cast<uint16_t>(a);
+        if (wire_.ProgramRead(address, AddressBits()) != EmulatorWord(address)) return UploadResult::CodeFailed;
     }
     return UploadResult::Ok;
 }

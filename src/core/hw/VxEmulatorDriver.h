@@ -52,10 +52,12 @@ public:
     void WritePc(uint16_t pc) override;
     uint16_t ReadPc() override;
     int Upload() override;
+    int UploadProgram() override;
     void RewriteProgramWord(uint16_t address) override;
     uint16_t SetTemporaryBreak(uint16_t address) override;
     void RemoveTemporaryBreak() override;
     bool TemporaryBreakPending() const override { return temporary_.pending; }
+    uint16_t TemporaryBreakAddress() const override { return temporary_.address; }
 
     bool ReadDebugState() override;
     uint32_t ReadStopwatch() override;

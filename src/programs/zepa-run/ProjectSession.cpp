@@ -19,6 +19,8 @@
 #include "core/session/Session.h"
 #include "core/session/SessionEquipment.h"
 #include "core/session/StartUp.h"
+#include "core/views/ColorTags.h"
+#include "core/views/TraceView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -148,6 +150,19 @@ public:
         case SessionVerb::Dump:
             Tick();
             out_ << ProjectRegisterDump(session_.Hw().Data(), session_.Processor());
+            return kExitDone;
+        case SessionVerb::ClearBreaks: Menu(DebugCommand::ClearAllBreaks); break;
+        case SessionVerb::ClearTraces: Menu(DebugCommand::ClearAllTraces); break;
+        case SessionVerb::SetTraces: Menu(DebugCommand::SetAllTraces); break;
+        case SessionVerb::Eeprom:
+            Tick();
+            out_ << ProjectEepromDump(session_.Hw().Data(), session_.Processor());
+            return kExitDone;
+        case SessionVerb::TraceMemory:
+            // As the trace window reads and shows it, without its colours.
+            for (const std::string& line : TraceLines(ReadTrace(session_.Hw()), session_.Image(), session_.Debug(),
+                                                      session_.Processor()))
+                out_ << StripColorTags(line) << '\n';
             return kExitDone;
         case SessionVerb::Console:
             for (const std::string& line : session_.Console().Lines())

@@ -28,6 +28,11 @@ constexpr VerbRow kVerbs[] = {
     {"trace", SessionVerb::Trace, true},         {"wait", SessionVerb::Wait, true},
     {"state", SessionVerb::State, false},        {"dump", SessionVerb::Dump, false},
     {"console", SessionVerb::Console, false},
+    {"clear-breaks", SessionVerb::ClearBreaks, false},
+    {"clear-traces", SessionVerb::ClearTraces, false},
+    {"set-traces", SessionVerb::SetTraces, false},
+    {"eeprom", SessionVerb::Eeprom, false},
+    {"trace-memory", SessionVerb::TraceMemory, false},
 };
 
 }  // namespace

@@ -44,4 +44,23 @@ std::string ProjectRegisterDump(const DataMemoryImage& data, const ProcessorDesc
     return text;
 }
 
+std::string ProjectEepromDump(const DataMemoryImage& data, const ProcessorDescriptor& processor)
+{
+    if (processor.eepromTop == 0)
+        return {};
+    std::string text;
+    char buf[16];
+    for (unsigned first = 0; first <= processor.eepromTop; first += kPerLine) {
+        std::snprintf(buf, sizeof buf, "0x%03x:", first);
+        text += buf;
+        for (unsigned n = first; n < first + kPerLine && n <= processor.eepromTop; ++n) {
+            const unsigned byte = data.Get(static_cast<uint16_t>(DataAddress::Eeprom + n)) & kByteMask;
+            std::snprintf(buf, sizeof buf, " %02x", byte);
+            text += buf;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 }  // namespace zepa::run

@@ -18,4 +18,8 @@ std::string ProjectStateLine(const TargetSnapshot& target);
 // with "\n".
 std::string ProjectRegisterDump(const DataMemoryImage& data, const ProcessorDescriptor& processor);
 
+// The EEPROM as the equipment reports it (data memory cells 0x300 + n), 16 bytes a line in the form of
+// the register dump: "0x%03x:" and 16 " %02x"; empty for a processor without EEPROM.
+std::string ProjectEepromDump(const DataMemoryImage& data, const ProcessorDescriptor& processor);
+
 }  // namespace zepa::run
