@@ -26,6 +26,7 @@ constexpr VerbRow kVerbs[] = {
     {"trace", SessionVerb::Trace, true},         {"wait", SessionVerb::Wait, true},
     {"state", SessionVerb::State, false},        {"dump", SessionVerb::Dump, false},
     {"console", SessionVerb::Console, false},
+    {"stack", SessionVerb::Stack, false},        {"watch", SessionVerb::Watch, true},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace zepa::run {
 enum class SessionVerb {
     Build, Reset, Run, Halt, Step, StepAsm, StepOver, StepOut, StepHigh,
     Steps, Cycles, Goto, NewPc, Break, Trace, Wait, State, Dump, Console,
+    Stack, Watch,
 };
 
 struct SessionCommand {
