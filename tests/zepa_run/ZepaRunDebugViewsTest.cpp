@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,46 @@ TEST_F(ZepaRunDebugViews, NamedWatchFollowsItsSymbol)
     run = Session({"watch", "nothing"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("no watch of that name in the project: nothing"), std::string::npos) << run.err;
+}
+
+// More source files than the source window has tabs, and labels that share their first 12 characters
+// (gpasm keeps them only in its long symbol table): the project loads, and each label is its own.
+TEST_F(ZepaRunDebugViews, ProjectWithManySourcesAndLongLabelsIsDebugged)
+{
+    constexpr int kIncludes = 10;
+    std::string main = std::string(kHeader) + "        ORG     0\nmain:\n";
+    for (int i = 1; i <= kIncludes; ++i) {
+        char label[32];
+        std::snprintf(label, sizeof label, "page1_label_%03d", i);
+        main += std::string("        call    ") + label + "\n";
+        std::ofstream(project_ / ("part" + std::to_string(i) + ".inc"), std::ios::binary)
+            << label << ":\n        nop\n        return\n";
+    }
+    main += "        goto    main\n";
+    for (int i = 1; i <= kIncludes; ++i)
+        main += "        #include \"part" + std::to_string(i) + ".inc\"\n";
+    main += "        END\n";
+    WriteSource(main);
+
+    // The load builds the project and reads its debug file; a second session reads it as it is.
+    ProgramRun run = Session({"state"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    run = Session({"break", "page1_label_010", "run", "wait", "100", "state", "console"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_EQ(run.out.find("Too many source files"), std::string::npos) << run.out;
+    const std::vector<std::string> lines = run.OutLines();
+    const auto leftOut =
+        std::find(lines.begin(), lines.end(), "More than 8 source files: the source window shows the first 8; left out:");
+    ASSERT_NE(leftOut, lines.end()) << run.out;
+    // The first 8 are the main file, the processor's include file and part1.inc to part6.inc.
+    ASSERT_LT(leftOut + 4, lines.end());
+    EXPECT_EQ(std::vector<std::string>(leftOut + 1, leftOut + 5),
+              (std::vector<std::string>{" -> part7.inc", " -> part8.inc", " -> part9.inc", " -> part10.inc"}));
+
+    const auto state = FindState(run.out);
+    ASSERT_TRUE(state) << run.out;
+    EXPECT_EQ(state->pc, LabelAddress("page1_label_010"));
+    EXPECT_NE(LabelAddress("page1_label_010"), LabelAddress("page1_label_001"));
 }
 
 }  // namespace
