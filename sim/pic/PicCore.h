@@ -105,6 +105,8 @@ public:
     void SetStackLevel(int level, uint16_t value);
     // 14-bit: the hardware pointer (next level written). 12-bit: the number of levels in use.
     int StackPointer() const;
+    // Levels that hold return addresses: pushes less pops, at most the depth (an overflow keeps it full).
+    int StackLevelsInUse() const { return stackCount_; }
     uint8_t Prescaler() const { return prescaler_; }
     void SetPrescaler(uint8_t value);
 

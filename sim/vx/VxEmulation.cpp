@@ -245,6 +245,7 @@ uint16_t VxEmulation::ReadDebug(uint16_t address) const
         const int level = address - VxDebug::Stack;
         return level < c.StackDepth() ? c.StackLevel(level) : 0;
     }
+    if (address == VxDebug::StackInUse) return uint16_t(c.StackLevelsInUse());
     if (address >= VxDebug::Eeprom) return c.Eeprom(uint16_t(address - VxDebug::Eeprom));
     return 0;
 }

@@ -86,6 +86,7 @@ constexpr uint16_t LatchFirst = 544;
 constexpr uint16_t LatchSecond = 545;
 constexpr uint16_t Hold = 560;
 constexpr uint16_t Stack = 576;         // + level
+constexpr uint16_t StackInUse = 584;    // levels holding return addresses (0..depth)
 constexpr uint16_t Eeprom = 768;        // + byte address
 constexpr uint16_t Mask = 0x3FF;
 }  // namespace VxDebug

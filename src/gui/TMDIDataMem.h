@@ -10,10 +10,17 @@ class TMDIDataMem : public TMDIByteGrid {
     Q_OBJECT
 
 public:
-    explicit TMDIDataMem(const DataMemoryImage& image, QWidget* parent = nullptr);
+    // The grid follows the session's processor, which a project load replaces in place.
+    TMDIDataMem(const DataMemoryImage& image, const ProcessorDescriptor& processor, QWidget* parent = nullptr);
+
+    // The grid set up anew for the processor of the project just loaded.
+    void Naplnit() override;
 
     // The grid set up anew and shown.
     void Zobrazit() override;
+
+private:
+    const ProcessorDescriptor& processor_;
 };
 
 }  // namespace zepa::gui

@@ -49,12 +49,7 @@ void TMDIStack::Obnovit()
 {
     if (state_ < 0)
         return;
-    const HwCtrl& hw = session_.Hw();
-    StackContents stack;
-    stack.levels = session_.Processor().stackDepth;
-    stack.pointer = hw.Readings().stackPointer;
-    for (std::size_t level = 0; level < stack.returns.size(); ++level)
-        stack.returns[level] = hw.Data().Get(DataAddress::Stack + level);
+    const StackContents stack = StackFromImage(session_.Hw().Data(), session_.Processor());
     std::vector<std::string> lines = StackLines(stack, session_.Debug(), session_.Image(), session_.Processor());
     if (lines != list_->Lines())
         list_->SetLines(std::move(lines));

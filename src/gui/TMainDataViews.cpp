@@ -44,7 +44,7 @@ void EditTargetByte(Session& session, TWinValueEdit& dialog, Ui& ui, const ByteE
 
 void TMain::CreateDataViews()
 {
-    dataMem_ = new TMDIDataMem(session_.Hw().Data());
+    dataMem_ = new TMDIDataMem(session_.Hw().Data(), session_.Processor());
     eeprom_ = new TMDIEeprom(session_);
     sfr_ = new TMDISFR(session_);
     chip_ = new TMDIChip(session_);

@@ -1,5 +1,6 @@
 #include "gui/ZepaLoadStages.h"
 
+#include "core/debug/SessionBuilder.h"
 #include "core/session/ProjectDebugInfo.h"
 #include "gui/TMain.h"
 
@@ -8,6 +9,7 @@ namespace zepa::gui {
 void ZepaLoadStages::LoadDebugInfo(Session& session)
 {
     LoadProjectDebugInfo(session, main_.Builder());
+    FollowWatchSymbols(session);
     main_.FillViews();
     main_.ApplyEquipmentKind();
 }

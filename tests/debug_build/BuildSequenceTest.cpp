@@ -145,7 +145,7 @@ TEST_F(BuildSequenceTest, ErrorFileVerdicts)
 TEST_F(BuildSequenceTest, EveryDebugFileResult)
 {
     const std::string noLines = Patched(goodCod_, 0x1B4, static_cast<uint16_t>(Word(goodCod_, 0x1B2) - 1));
-    const std::string twoNameBlocks = Patched(goodCod_, 0x1B0, static_cast<uint16_t>(Word(goodCod_, 0x1AE) + 1));
+    const std::string reversedNames = Patched(goodCod_, 0x1B0, static_cast<uint16_t>(Word(goodCod_, 0x1AE) - 1));
     std::string unknownProcessor = goodCod_;
     unknownProcessor.replace(0x1C5, 7, std::string("\x06") + "16X999");
     const std::string prefix = "ERROR during COD file generation! Error code: ";
@@ -163,7 +163,7 @@ TEST_F(BuildSequenceTest, EveryDebugFileResult)
          {prefix, "Warning: COD file not found!", " => Going to assemble source file(s)."}, MsgKind::Error, false},
         {"cut short", goodCod_.substr(0, 600), CodResult::BlockUnreadable,
          {prefix, "Error2: Error in BlockRead (size <> 512)!"}, MsgKind::Error, true},
-        {"two name blocks", twoNameBlocks, CodResult::NameTableNotOneBlock,
+        {"reversed name table", reversedNames, CodResult::NameTableNotOneBlock,
          {prefix, "Error3: Too many source files specified!"}, MsgKind::Error, true},
         {"reversed line table", noLines, CodResult::LineTableReversed,
          {prefix, "Error6: Error during assignment location in code mem to src file line!"}, MsgKind::Error, true},

@@ -144,6 +144,52 @@ private slots:
         QCOMPARE(rig_.ui->UnscriptedCalls(), 0);
     }
 
+    // On the 16F84A, bank 1 repeats PCL, STATUS, FSR, PCLATH, INTCON and the general registers of bank
+    // 0; INDF is the register FSR points at; addresses without a register show no value.
+    void DataMemoryGridShowsMirrorsAndMissingRegisters()
+    {
+        QVERIFY(rig_.MakeExample());
+        QVERIFY(Start({"Example"}));
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
+        rig_.window->ShowDataMemory();
+        auto* data = rig_.Find<TMDIDataMem>();
+        QTableWidget* grid = data->Grid();
+        Step(9);  // the initialisation has set OPTION_REG, cleared counter and left bank 1
+        rig_.Tick();
+
+        for (int a : {0x02, 0x03, 0x04, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x4F}) {
+            QVERIFY(Cell(grid, a) != QStringLiteral("--"));
+            QCOMPARE(Cell(grid, 0x80 + a), Cell(grid, a));
+        }
+        // The PC moves on with each step; the mirror of PCL moves with it.
+        const QString pcl = Cell(grid, 0x02);
+        Step(1);
+        QVERIFY(Cell(grid, 0x82) != pcl);
+        QCOMPARE(Cell(grid, 0x82), Cell(grid, 0x02));
+
+        for (int a : {0x07, 0x50, 0x7F, 0x87, 0x89, 0xD0, 0xFF, 0x100, 0x182, 0x1FF})
+            QCOMPARE(Cell(grid, a), QStringLiteral("--"));
+        ClickCell(grid, 0x87);
+        QCOMPARE(data->StatusPanel()->text(), QStringLiteral("Adr:0x087 - not implemented"));
+
+        // INDF (0x00 and 0x80) reads through FSR; the example leaves FSR alone, so point it at OPTION_REG
+        // through the value edit dialog as a user would.
+        bool seen = false;
+        WhenModalAppears<TWinValueEdit>([&seen](TWinValueEdit* dialog) {
+            QCOMPARE(dialog->TitleLabel()->text(), QStringLiteral("Edit Data Memory Location 0x084"));
+            QTest::keyClicks(dialog->HexEdit(), QStringLiteral("81"));
+            seen = true;
+            QTest::keyClick(dialog->HexEdit(), Qt::Key_Return);
+        });
+        ClickCell(grid, 0x84, true);
+        QVERIFY(seen);
+        rig_.Tick();
+        QCOMPARE(Cell(grid, 0x04), QStringLiteral("81"));
+        QCOMPARE(Cell(grid, 0x00), Cell(grid, kOptionReg));
+        QCOMPARE(Cell(grid, 0x80), Cell(grid, kOptionReg));
+        QCOMPARE(Cell(grid, kOptionReg), QStringLiteral("87"));
+    }
+
     void DataByteEditedThroughTheValueDialog()
     {
         QVERIFY(rig_.MakeExample());

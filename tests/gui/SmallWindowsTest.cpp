@@ -194,6 +194,42 @@ private slots:
         QCOMPARE(stopwatch->Cycles2()->text(), QStringLiteral("0"));
     }
 
+    // Nine calls, each into the next routine: after eight the 3-bit pointer is back at level 1 and
+    // every level holds a return address; the ninth overwrites level 1.
+    void FullAndOverflowedStacksShowEveryLevel()
+    {
+        std::string source = "        LIST    P=16F84A\n        ORG     0\nmain:\n";
+        for (int level = 1; level <= 9; ++level)
+            source += "        call    r" + std::to_string(level) + "\n        goto    main\nr" + std::to_string(level) + ":\n";
+        source += "stop:   goto    stop\n        END\n";
+        QVERIFY(rig_.MakeProject("Example", source));
+        QVERIFY(rig_.StartExample());
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
+        QTest::keyClick(rig_.window->ProgMem()->List(), Qt::Key_7);
+        auto* stack = rig_.Find<TMDIStack>();
+        QVERIFY(stack->isVisible());
+
+        for (int call = 1; call <= 9; ++call) {
+            rig_.Press(Qt::Key_F7);
+            const int pointer = call % 8;
+            for (int level = 0; level < 8; ++level) {
+                const bool inUse = level < call;
+                const std::string arrow = level == pointer ? "->" : "  ";
+                // The CALL of call n lies at 2 * (n - 1); level 1 holds the ninth call's after it.
+                const int callOfLevel = call == 9 && level == 0 ? 9 : level + 1;
+                const std::string head = "<C:$0080FF>" + arrow + " <C:$B0B0B0>" + std::to_string(level + 1) + ": " +
+                                         (inUse ? "<C:$00FFFF>" : "<C:$008080>");
+                QVERIFY2(StackTags(level).rfind(head, 0) == 0,
+                         qPrintable(QStringLiteral("after call %1: %2").arg(call).arg(QString::fromStdString(StackTags(level)))));
+                if (inUse) {
+                    QVERIFY2(StackLine(level).mid(6, 4) ==
+                                 QStringLiteral("%1").arg(2 * (callOfLevel - 1), 4, 16, QLatin1Char('0')).toUpper(),
+                             qPrintable(StackLine(level)));
+                }
+            }
+        }
+    }
+
     void InCircuitDebuggerShowsItsMonitor()
     {
         QVERIFY(rig_.MakeProject("Example", kMonitorProgram, [](std::string& project) {

@@ -298,6 +298,28 @@ private slots:
         QCOMPARE(Cell(2, 1), QStringLiteral("PORTB"));
     }
 
+    void MovedVariableIsFollowedAfterARebuild()
+    {
+        QCOMPARE(Cell(0, 0), QStringLiteral("00C"));
+        // The rebuilt program keeps its variables 16 bytes further up.
+        std::string source = ReadFile(rig_.work + "Example.ASM");
+        source = std::regex_replace(source, std::regex("CBLOCK  0x0C"), "CBLOCK  0x1C");
+        WriteFile(rig_.work + "Example.ASM", source);
+        PressInProgramMemory(Qt::Key_F10);
+        QVERIFY(rig_.ConsoleHas("Debug info file (.COD) is OK."));
+        rig_.Tick();
+
+        // No setup needed: the window shows the counter where the new program keeps it.
+        QCOMPARE(Slot(0, 0).Address, 0x1Cu);
+        QCOMPARE(Cell(0, 0), QStringLiteral("01C"));
+        QCOMPARE(Cell(1, 0), QStringLiteral("01E"));  // eeAddr
+        QCOMPARE(Cell(2, 0), QStringLiteral("006"));  // PORTB stays
+        rig_.session->Hw().Data().Set(0x1C, 42);
+        rig_.session->Hw().Data().Set(0x0C, 7);
+        Watches()->Obnovit();
+        QCOMPARE(Cell(0, 2), QStringLiteral("42"));
+    }
+
     void SymbolGoneAfterARebuildIsUndefined()
     {
         // The rebuilt program calls the counter "count".

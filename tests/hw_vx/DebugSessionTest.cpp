@@ -66,7 +66,7 @@ TEST_F(DebugSession, RunToACodeBreakPollStepAndWrite)
             const uint16_t mask = static_cast<uint16_t>((1u << VxDebugWidth(address, rig.processor)) - 1);
             ASSERT_EQ(Cell(address), emulation.ReadDebug(address) & mask) << "debug address " << a;
         }
-    EXPECT_EQ(cells, 335 + 48 + 16 + 1 + 2 + 1 + 8 + 128);
+    EXPECT_EQ(cells, 335 + 48 + 16 + 1 + 2 + 1 + 8 + 1 + 128);  // the 8 stack levels and their count
     EXPECT_EQ(Cell(0x300), 1);  // EEPROM byte 0
     EXPECT_EQ(rig.ctrl.Readings().stackPointer, rig.Beta().StatusValue(3) & 7);
     EXPECT_EQ(Cell(0x260), rig.ctrl.Readings().stackPointer);

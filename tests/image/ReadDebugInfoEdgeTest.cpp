@@ -78,15 +78,32 @@ const ResultCase kResultCases[] = {
          return cod.Bytes();
      },
      true, CodResult::BlockUnreadable},
-    {"NameTableOfTwoBlocks",
+    {"NameTableReversed",
      [] {
          CodBuilder cod;
          cod.AddNames({"prog.asm"});
          cod.AddBlock();
-         cod.SetDirectoryRange(Cod::kNamesFirst, 1, 2);
+         cod.SetDirectoryRange(Cod::kNamesFirst, 2, 1);
          return cod.Bytes();
      },
      true, CodResult::NameTableNotOneBlock},
+    {"NameTableOfTwoBlocksReads",
+     [] {
+         CodBuilder cod;
+         cod.AddNames({});
+         cod.AddBlock();
+         cod.SetDirectoryRange(Cod::kNamesFirst, 1, 2);
+         return cod.Bytes();
+     },
+     true, CodResult::Read},
+    {"NameTableBeyondTheFile",
+     [] {
+         CodBuilder cod;
+         cod.AddNames({"prog.asm"});
+         cod.SetDirectoryRange(Cod::kNamesFirst, 1, 4);
+         return cod.Bytes();
+     },
+     true, CodResult::BlockUnreadable},
     {"LineTableReversed",
      [] {
          CodBuilder cod;

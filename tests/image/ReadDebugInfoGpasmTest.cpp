@@ -197,17 +197,18 @@ TEST_P(AssembledProgram, MatchesTheAssemblersOwnView)
     }
     EXPECT_EQ(s.info->lineToAddress, expectedAddress);
 
-    // Labels and data symbols against the symbol table, names cut to 12 characters.
+    // Labels and data symbols against the symbol table; gpasm writes only the long table, whose names
+    // are kept whole.
     std::array<std::string, kProgramWords> expectedLabels;
     for (int a = 0; a < kProgramWords; ++a)
         expectedLabels[a] = AddressName(a);
     std::vector<std::pair<std::string, uint16_t>> expectedData;
     for (const GpvcSymbol& sym : GpvcSymbolsOf(dir_.Path() + "prog.cod")) {
         if (sym.type == "address" && sym.value <= static_cast<uint32_t>(top) && !IsMarkerName(sym.name))
-            expectedLabels[sym.value] = sym.name.substr(0, 12);
+            expectedLabels[sym.value] = sym.name;
         // CBLOCK names come as c_short from gpasm: variables like the EQU constants.
         if ((sym.type == "constant" || sym.type == "c_short") && sym.name.rfind("__", 0) != 0)
-            expectedData.emplace_back(sym.name.substr(0, 12), static_cast<uint16_t>(sym.value));
+            expectedData.emplace_back(sym.name, static_cast<uint16_t>(sym.value));
     }
     for (int a = 0; a < kProgramWords; ++a)
         ASSERT_EQ(s.info->addressLabels[a], expectedLabels[a]) << "address " << a;
@@ -271,7 +272,7 @@ TEST_F(Program877, MarkerLabelsSetBreakAndTraceRequestsAndAreNoLabels)
     for (const auto& d : s.info->dataSymbols)
         EXPECT_NE(d.name.substr(0, 2), "__");
     ASSERT_GE(s.info->dataSymbols.size(), 3u);
-    EXPECT_EQ(s.info->dataSymbols[0].name, "averyveryver");  // cut to 12
+    EXPECT_EQ(s.info->dataSymbols[0].name, "averyveryverylongname");  // whole, from the long table
 }
 
 TEST_F(Program877, InCircuitDebuggerGetsNoRequestsButItsCode)
@@ -413,6 +414,84 @@ TEST_F(Program877, ReadingAgainGivesTheSameResultAndForgetsTheOldProgram)
     EXPECT_EQ(s.icdStatus, 0);
     EXPECT_EQ(s.image->words, words);
     EXPECT_TRUE(s.Warnings().empty());
+}
+
+// A program spread over more source files than the views have tabs, whose labels share their first
+// 12 characters: gpasm writes them only to its long symbol table.
+class ManyIncludes : public ::testing::Test {
+protected:
+    static constexpr int kIncludes = 11;
+
+    static std::string LabelOf(int i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "page1_label_%03d", i);
+        return name;
+    }
+
+    void SetUp() override
+    {
+        std::string main = "\tlist\tp=16f84a\n\torg\t0\nmain:\n";
+        for (int i = 1; i <= kIncludes; ++i)
+            main += "\tcall\t" + LabelOf(i) + "\n";
+        main += "\tgoto\tmain\n";
+        for (int i = 1; i <= kIncludes; ++i) {
+            const std::string file = "part" + std::to_string(i) + ".inc";
+            dir_.Write(file, LabelOf(i) + ":\n\tnop\n\treturn\n");
+            main += "#include \"" + file + "\"\n";
+        }
+        main += "\tend\n";
+        dir_.Write("prog.asm", main);
+        std::string output;
+        ASSERT_TRUE(Assemble(dir_.Path(), "16f84a", "prog.asm", &output)) << output;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(ManyIncludes, LongLabelsKeepTheirWholeNames)
+{
+    ReadSession s(dir_.Path(), "prog");
+    ASSERT_EQ(s.Read(), CodResult::Read);
+    int labels = 0;
+    for (const GpvcSymbol& sym : GpvcSymbolsOf(dir_.Path() + "prog.cod")) {
+        if (sym.type != "address")
+            continue;
+        EXPECT_EQ(s.info->addressLabels[sym.value], sym.name) << "address " << sym.value;
+        ++labels;
+    }
+    EXPECT_EQ(labels, kIncludes + 1);
+    EXPECT_EQ(s.info->addressLabels[0], "main");
+}
+
+TEST_F(ManyIncludes, FirstEightSourcesAreShownAndTheRestNamedOnTheConsole)
+{
+    ReadSession s(dir_.Path(), "prog");
+    ASSERT_EQ(s.Read(), CodResult::Read);
+    const GpvcListing listing = GpvcListingOf(dir_.Path() + "prog.cod");
+    ASSERT_EQ(listing.files.size(), static_cast<std::size_t>(kIncludes + 1));
+    for (int f = 0; f < kSourceFiles; ++f) {
+        EXPECT_EQ(s.info->sourceFiles[f].name, listing.files[f]) << f;
+        EXPECT_EQ(s.info->LineCount(f), static_cast<int>(ExpandedLines(dir_.Path() + listing.files[f]).size())) << f;
+    }
+    const auto at = std::find(s.console.Lines().begin(), s.console.Lines().end(), ImageText::kSourcesLeftOut);
+    ASSERT_NE(at, s.console.Lines().end());
+    std::vector<std::string> named(at + 1, s.console.Lines().end());
+    std::vector<std::string> expected;
+    for (std::size_t f = kSourceFiles; f < listing.files.size(); ++f)
+        expected.push_back(ImageText::kArrow + listing.files[f]);
+    EXPECT_EQ(named, expected);
+
+    // Code of the shown files maps to its lines; code of the left-out files has none.
+    for (const GpvcLine& l : listing.lines) {
+        if (l.flags != 0x80)
+            continue;
+        const auto file = std::find(listing.files.begin(), listing.files.end(), l.file) - listing.files.begin();
+        if (file < kSourceFiles)
+            EXPECT_EQ(s.info->lineMap[l.address], DebugInfo::MapEntry(static_cast<int>(file), l.sourceLine - 1));
+        else
+            EXPECT_EQ(s.info->lineMap[l.address], kNoLine) << l.address;
+    }
 }
 
 TEST(ReadDebugInfoIcd, UserCodeInTheIcdAreaIsReportedAndStopsTheMerge)

@@ -1,5 +1,6 @@
 // The data memory, EEPROM, SFR and chip window models and the byte editing they share.
 
+#include "core/base/NumberFormat.h"
 #include "core/device/ProcessorIndexes.h"
 #include "core/platform/ScriptedUi.h"
 #include "core/views/ByteEdit.h"
@@ -57,6 +58,77 @@ TEST(ByteGridView, DataMemoryGridShowsTheRegisterImage)
     EXPECT_EQ(grid.CellText(image, 0x002), "23");
     EXPECT_EQ(grid.CellText(image, 0x000), "00");
     EXPECT_EQ(grid.StatusText(image, 0x1AC), "Adr:0x1AC - Data: 0x3C = 60d = 00111100b = \"<\"");
+}
+
+// A processor's data memory grid: each cell shows the register the chip reaches at that address, or
+// no value where the chip has no register there.
+TEST(ByteGridView, ProcessorGridShowsMirrorsIndirectAndMissingRegisters)
+{
+    DataMemoryImage image;
+    for (uint16_t a = 1; a < DataAddress::RegisterEnd; ++a)
+        image.Set(a, static_cast<uint16_t>(0x100 | (a * 7 + 3)));  // a distinct low byte per cell
+    image.Set(0x04, 0x8D);  // FSR: bank 1's 0x8D, a mirror of 0x0D
+    image.Set(0x03, 0x18);  // STATUS without IRP
+    const auto own = [&](int a) { return std::optional<uint8_t>(static_cast<uint8_t>(a * 7 + 3)); };
+
+    struct Case {
+        int processor;
+        int address;
+        std::optional<uint8_t> shown;
+        uint16_t edited;  // the image cell an edit of the address writes
+    };
+    const Case cases[] = {
+        // 16F84A: bank 1 repeats PCL, STATUS, FSR, PCLATH, INTCON and the 68 general registers.
+        {Proc::PIC16F84A, 0x02, own(0x02), 0x02},
+        {Proc::PIC16F84A, 0x82, own(0x02), 0x02},
+        {Proc::PIC16F84A, 0x83, 0x18, 0x03},
+        {Proc::PIC16F84A, 0x84, 0x8D, 0x04},
+        {Proc::PIC16F84A, 0x8A, own(0x0A), 0x0A},
+        {Proc::PIC16F84A, 0x8B, own(0x0B), 0x0B},
+        {Proc::PIC16F84A, 0x8C, own(0x0C), 0x0C},
+        {Proc::PIC16F84A, 0xCF, own(0x4F), 0x4F},
+        {Proc::PIC16F84A, 0x81, own(0x81), 0x81},  // OPTION_REG: a register of its own
+        {Proc::PIC16F84A, 0x00, own(0x0D), 0x00},  // INDF: the register FSR points at
+        {Proc::PIC16F84A, 0x80, own(0x0D), 0x80},
+        {Proc::PIC16F84A, 0x07, std::nullopt, 0x07},  // no register at all
+        {Proc::PIC16F84A, 0x87, std::nullopt, 0x87},
+        {Proc::PIC16F84A, 0x50, std::nullopt, 0x50},
+        {Proc::PIC16F84A, 0xD0, std::nullopt, 0xD0},
+        {Proc::PIC16F84A, 0x102, std::nullopt, 0x102},  // banks 2 and 3 do not exist
+        {Proc::PIC16F84A, 0x1FF, std::nullopt, 0x1FF},
+        // 12F675: two banks, the general registers in both.
+        {Proc::PIC12F675, 0xA0, own(0x20), 0x20},
+        {Proc::PIC12F675, 0x182, std::nullopt, 0x182},
+        // 16F877: four banks; what the equipment reads is shown as read.
+        {Proc::PIC16F877, 0x182, own(0x182), 0x182},
+        {Proc::PIC16F877, 0x150, std::nullopt, 0x150},
+        {Proc::PIC16F877, 0x1A0, std::nullopt, 0x1A0},
+        // 12C509A: bank 1 repeats the first 16 addresses of bank 0.
+        {Proc::PIC12C509A, 0x23, own(0x03), 0x03},
+        {Proc::PIC12C509A, 0x30, own(0x30), 0x30},
+        {Proc::PIC12C509A, 0x80, std::nullopt, 0x80},
+    };
+    for (const Case& c : cases) {
+        const ByteGridView grid = ByteGridView::DataMemory(SelectProcessor(c.processor));
+        EXPECT_EQ(grid.Shown(image, c.address), c.shown) << c.processor << " 0x" << std::hex << c.address;
+        EXPECT_EQ(grid.CellText(image, c.address), c.shown ? HexByte(*c.shown) : "--")
+            << c.processor << " 0x" << std::hex << c.address;
+        EXPECT_EQ(grid.EditTarget(c.address).address, c.edited) << c.processor << " 0x" << std::hex << c.address;
+    }
+
+    const ByteGridView grid = ByteGridView::DataMemory(SelectProcessor(Proc::PIC16F84A));
+    EXPECT_EQ(grid.StatusText(image, 0x87), "Adr:0x087 - not implemented");
+    EXPECT_EQ(grid.StatusText(image, 0x82), GridStatusText(0x82, *own(0x02)));
+    // IRP puts FSR's register in banks 2 and 3, where a 16F84A has none; FSR naming INDF reads 0.
+    image.Set(0x03, 0x98);
+    EXPECT_EQ(grid.CellText(image, 0x00), "--");
+    image.Set(0x03, 0x18);
+    image.Set(0x04, 0x80);
+    EXPECT_EQ(grid.CellText(image, 0x00), "00");
+    const ByteGridView wide = ByteGridView::DataMemory(SelectProcessor(Proc::PIC16F877));
+    image.Set(0x03, 0x98);
+    image.Set(0x04, 0x20);
+    EXPECT_EQ(wide.Shown(image, 0x100), own(0x120));
 }
 
 TEST(ByteGridView, EepromGridIsSizedToTheChip)

@@ -71,6 +71,68 @@ TEST_F(StackViewTest, AddressWithoutSourceShowsItsDisassembly)
     EXPECT_TRUE(line.ends_with(" (unused location)")) << line;
 }
 
+// With the equipment's count of levels in use, a 14-bit core's live levels are those just below its
+// circular pointer: a full stack (pointer back at 0) and one that overflowed show every level.
+TEST_F(StackViewTest, CountedLevelsBelowTheCircularPointerAreInUse)
+{
+    struct Case {
+        const char* label;
+        int pointer;
+        int inUse;
+        std::array<bool, 8> used;
+    };
+    const Case cases[] = {
+        {"empty", 0, 0, {}},
+        {"two calls", 2, 2, {true, true}},
+        {"full", 0, 8, {true, true, true, true, true, true, true, true}},
+        {"overflowed by one", 1, 8, {true, true, true, true, true, true, true, true}},
+        // Ten calls, then seven returns: only the level just below the pointer is live.
+        {"after an overflow and returns", 3, 1, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        StackContents stack;
+        stack.levels = 8;
+        stack.pointer = c.pointer;
+        stack.inUse = c.inUse;
+        stack.returns = {0x009, 0x009, 0x009, 0x009, 0x009, 0x009, 0x009, 0x009};
+        const std::vector<std::string> lines = Lines(stack);
+        ASSERT_EQ(lines.size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i) {
+            const std::string tag = c.used[i] ? "<C:$00FFFF>0008 <C:$FFFFFF>" : "<C:$008080>0008 <C:$000000>";
+            EXPECT_NE(lines[i].find(tag), std::string::npos) << c.label << " level " << i + 1 << ": " << lines[i];
+            EXPECT_EQ(lines[i].substr(11, 2), static_cast<int>(i) == c.pointer ? "->" : "  ") << c.label;
+        }
+    }
+}
+
+TEST_F(StackViewTest, TwelveBitStackCountsFromLevelOne)
+{
+    StackContents stack;
+    stack.levels = 2;
+    stack.pointer = 1;
+    stack.inUse = 1;
+    stack.returns = {0x009, 0x00B, 0, 0, 0, 0, 0, 0};
+    const ProcessorDescriptor tiny = SelectProcessor(Proc::PIC12C508A);
+    const std::vector<std::string> lines = StackLines(stack, *program_->info, *program_->image, tiny);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("<C:$00FFFF>0008"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("<C:$008080>000A"), std::string::npos) << lines[1];
+}
+
+TEST_F(StackViewTest, StackIsReadFromThePolledImage)
+{
+    DataMemoryImage data;
+    data.Set(DataAddress::StackPointer, 0x0A);  // only the low 3 bits are the pointer
+    data.Set(DataAddress::StackInUse, 8);
+    for (uint16_t level = 0; level < 8; ++level)
+        data.Set(static_cast<uint16_t>(DataAddress::Stack + level), static_cast<uint16_t>(0x100 + level));
+    const StackContents stack = StackFromImage(data, program_->processor);
+    EXPECT_EQ(stack.levels, 8);
+    EXPECT_EQ(stack.pointer, 2);
+    EXPECT_EQ(stack.inUse, 8);
+    EXPECT_EQ(stack.returns[7], 0x107);
+}
+
 TEST_F(StackViewTest, LevelCountFollowsTheProcessor)
 {
     StackContents stack;

@@ -261,6 +261,38 @@ TEST_F(WatchSlotTest, SymbolGoneAfterRebuildShowsQuestionMark)
     EXPECT_TRUE(WatchAddressUndefined(slot));
 }
 
+// After a build or load the named watches take their addresses from the new debug information; the
+// rest of each slot stays as the user set it up.
+TEST_F(WatchSlotTest, NamedWatchesFollowTheirSymbols)
+{
+    std::array<WatchGroupTable, kWatchGroups> watches{};
+    const uint32_t symbolTwoBytes = 0x0010200A;  // symbol, two bytes LSB first, decimal unsigned
+    watches[0][0] = {symbolTwoBytes, 0, 0, 0x0C, "ticks"};
+    watches[0][1] = {0x1000000A, 0, 0, 0x03, "STATUS"};       // SFR
+    watches[0][2] = {0x3000000A, 0, 0, 0x0E, "scratch"};      // fixed location: stays
+    watches[3][5] = {0x0000000A, 0, 0, 0x0D, "gone"};         // a symbol the new program lacks
+    watches[4][0] = {2, 0, 0, 0x21, "old file"};               // an old fixed-location descriptor
+    watches[0][3] = {0x0000000E, 0, 0, 0, "counter"};          // undefined before, found again
+    const std::array<WatchGroupTable, kWatchGroups> before = watches;
+
+    const WatchNames rebuilt({{"counter", 0x1E}, {"ticks", 0x20}}, processor);
+    FollowWatchNames(watches, rebuilt);
+
+    EXPECT_EQ(watches[0][0], (WatchEntry{symbolTwoBytes, 0, 0, 0x20, "ticks"}));
+    EXPECT_EQ(watches[0][1], before[0][1]);
+    EXPECT_EQ(watches[0][2], before[0][2]);
+    EXPECT_EQ(watches[3][5], (WatchEntry{0x0000000E, 0, 0, 0, "gone"}));
+    EXPECT_EQ(watches[4][0], before[4][0]);
+    EXPECT_EQ(watches[0][3], (WatchEntry{0x0000000A, 0, 0, 0x1E, "counter"}));
+    EXPECT_TRUE(watches[9][31].IsEmpty());
+
+    DataMemoryImage image;
+    image.Set(0x20, 0x34);
+    image.Set(0x21, 0x12);
+    EXPECT_EQ(WatchValueText(watches[0][0], image), "4660");
+    EXPECT_EQ(WatchValueText(watches[3][5], image), "?");
+}
+
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

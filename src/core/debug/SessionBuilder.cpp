@@ -1,6 +1,8 @@
 #include "core/debug/SessionBuilder.h"
 
 #include "core/session/Session.h"
+#include "core/views/WatchNames.h"
+#include "core/views/WatchSlot.h"
 
 namespace zepa {
 
@@ -30,6 +32,12 @@ void SessionBuilder::BuildProject(Session& session)
     record.TimeCOD = info.codFileTime;
     for (int i = 0; i < kSourceFiles && i < kDebugSourceFiles; ++i)
         record.Sources[i] = SourceFileStamp{info.sourceFiles[i].name, info.sourceFiles[i].fileTime};
+    FollowWatchSymbols(session);
+}
+
+void FollowWatchSymbols(Session& session)
+{
+    FollowWatchNames(session.Project().Watches, WatchNames(session.Debug().dataSymbols, session.Processor()));
 }
 
 }  // namespace zepa

@@ -31,4 +31,8 @@ private:
     BuildOutcome last_;
 };
 
+// Named watches look their addresses up in the debug information just read (on load and after every
+// build), so that they follow a variable that moved.
+void FollowWatchSymbols(Session& session);
+
 }  // namespace zepa

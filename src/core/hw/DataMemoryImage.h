@@ -20,6 +20,7 @@ constexpr uint16_t LatchFirst = 0x220;    // latch of the first port (A or GPIO)
 constexpr uint16_t LatchSecond = 0x221;   // latch of the second port (B or C)
 constexpr uint16_t Hold = 0x230;          // hold latch of the port with change detection
 constexpr uint16_t Stack = 0x240;         // + level: hardware stack (emulator debug address 576)
+constexpr uint16_t StackInUse = 0x248;    // levels holding return addresses, 0..depth (debug address 584)
 constexpr uint16_t StackPointer = 0x260;  // stack pointer (emulator status register 3, low bits)
 constexpr uint16_t Eeprom = 0x300;        // + n: EEPROM byte n
 constexpr std::size_t Cells = 0x400;

@@ -21,6 +21,8 @@ void AddTail(VxPollPlan& plan, int latches, bool hold, uint16_t stackLevels, uin
     Add(plan, DataAddress::LatchFirst, static_cast<uint16_t>(DataAddress::LatchFirst + latches - 1));
     if (hold) Add(plan, DataAddress::Hold);
     Add(plan, DataAddress::Stack, static_cast<uint16_t>(DataAddress::Stack + stackLevels - 1));
+    // The 3-bit pointer of a 14-bit core wraps: only the count tells a full stack from an empty one.
+    Add(plan, DataAddress::StackInUse);
     if (eepromCells) Add(plan, DataAddress::Eeprom, static_cast<uint16_t>(DataAddress::Eeprom + eepromCells - 1));
 }
 

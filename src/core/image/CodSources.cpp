@@ -6,6 +6,7 @@
 #include "core/platform/Paths.h"
 #include "core/platform/UserFile.h"
 
+#include <vector>
 
 namespace zepa {
 
@@ -48,13 +49,32 @@ std::string ExpandLine(std::string_view raw)
 CodResult CodReader::ReadSourceNames()
 {
     DebugInfo& info = target_.info;
-    if (names_.first != names_.last)
+    // Assemblers write a block of 8 names per 8 source files; only a reversed table is broken.
+    if (names_.first > names_.last)
         return CodResult::NameTableNotOneBlock;
     info.sourceFiles.fill(SourceFile{});
     info.codFileTime = DosFileTime(path_);
     // A table naming the directory block is no table: the program comes without sources.
     if (names_.first == 0)
         return CodResult::Read;
+
+    // The views have room for the first 8 files; the rest are named on the console so that the user
+    // knows why their lines do not show. Their line records are skipped with the file numbers.
+    std::vector<std::string> leftOut;
+    for (uint32_t block = names_.first + 1u; block <= names_.last; ++block) {
+        if (!blocks_.Read(block))
+            return CodResult::BlockUnreadable;
+        for (int i = 0; i < kSourceFiles; ++i) {
+            std::string stored = blocks_.PascalString(i * Cod::kNameEntry, Cod::kNameEntry);
+            if (!stored.empty())
+                leftOut.push_back(std::move(stored));
+        }
+    }
+    if (!leftOut.empty()) {
+        target_.console.Add(ImageText::kSourcesLeftOut);
+        for (const std::string& name : leftOut)
+            target_.console.Add(ImageText::kArrow + name);
+    }
     if (!blocks_.Read(names_.first))
         return CodResult::BlockUnreadable;
 

@@ -31,8 +31,8 @@ CodResult CodReader::ReadSymbols()
     return CodResult::Read;
 }
 
-// Tools that write only the table of long names are read from it; names are cut to the 12 characters
-// the rest of the system shows.
+// Tools that write only the table of long names are read from it, with the names whole: labels that
+// differ only after the 12th character must stay apart.
 CodResult CodReader::ReadLongSymbols()
 {
     if (!longSymbols_.Usable())
@@ -53,7 +53,7 @@ CodResult CodReader::ReadLongSymbols()
             const uint32_t value = static_cast<uint32_t>(blocks_.Byte(tail + 2)) << 24 |
                                    static_cast<uint32_t>(blocks_.Byte(tail + 3)) << 16 |
                                    static_cast<uint32_t>(blocks_.Byte(tail + 4)) << 8 | blocks_.Byte(tail + 5);
-            TakeSymbol(name.substr(0, kSymbolNameMax), type, value);
+            TakeSymbol(name, type, value);
             at = tail + Cod::kLongSymbolTail;
         }
     }

@@ -25,6 +25,7 @@ constexpr const char* kSourceNotRead = "Cannot read this source file (specified 
 constexpr const char* kSourceNewer = "This file has newer Date or Time than COD file!";
 constexpr const char* kPathArrow = " --> ";
 constexpr const char* kRebuildAdvice = " --> It is strongly recommended to re-build the project!";
+constexpr const char* kSourcesLeftOut = "More than 8 source files: the source window shows the first 8; left out:";
 
 // Local-variable listing (".SYL").
 constexpr const char* kSylTitle = "LOCAL VARIABLE LISTING";

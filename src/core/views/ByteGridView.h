@@ -8,7 +8,9 @@
 #include "core/views/ByteEdit.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zepa {
 
@@ -21,8 +23,12 @@ public:
     static constexpr int kDataMemoryRows = 33;   // the header row and 0x200 registers
     static constexpr int kHeaderColumnWidth = 25;  // pixels
 
-    // The data memory grid.
+    // The data memory grid, every cell showing its own image cell.
     ByteGridView();
+    // The data memory grid of a processor: a cell the equipment reads shows its own image cell; a bank
+    // mirror of such a register shows the register; INDF shows the register FSR points at; any other
+    // cell is not implemented (or never read) and shows no value.
+    static ByteGridView DataMemory(const ProcessorDescriptor& processor);
     // The grid of the chip's EEPROM (no data rows when it has none).
     explicit ByteGridView(const ProcessorDescriptor& processor);
 
@@ -39,10 +45,13 @@ public:
 
     // The address shown in data row `row`, column `column` (0-based, without the headers).
     static int Address(int row, int column) { return row * kBytesPerRow + column; }
-    // The image cell of an address: the register itself, or 0x300 + the EEPROM address.
+    // The image cell of an address: the register itself (the mirrored one for a bank mirror), or
+    // 0x300 + the EEPROM address.
     uint16_t ImageAddress(int address) const;
-    // Two hex digits of the low byte of the address's cell.
+    // Two hex digits of the low byte of the address's cell; "--" for a cell without a value.
     std::string CellText(const DataMemoryImage& image, int address) const;
+    // The byte a cell shows; nothing for a cell that is not implemented.
+    std::optional<uint8_t> Shown(const DataMemoryImage& image, int address) const;
     uint8_t Value(const DataMemoryImage& image, int address) const;
 
     // "Adr:0x" + address + " - Data: 0x" + value, then decimal, binary and the character.
@@ -52,8 +61,16 @@ public:
     ByteEditTarget EditTarget(int address) const;
 
 private:
+    // What a data memory cell shows: its own or another register's cell, or one of these.
+    static constexpr int16_t kNotImplemented = -1;
+    static constexpr int16_t kIndirect = -2;
+
+    std::optional<uint8_t> ShownRegister(const DataMemoryImage& image, int address, int depth) const;
+
     ByteGridKind kind_ = ByteGridKind::DataMemory;
     int rows_ = kDataMemoryRows;
+    std::vector<int16_t> sources_;  // per register address; empty: every cell is its own
+    bool core14_ = true;
 };
 
 // EEPROM grid rows for the chip's last EEPROM address, the header row included: ((last + 1) / 16) + 1.

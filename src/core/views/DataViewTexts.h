@@ -17,6 +17,9 @@ inline constexpr const char* kStatusData = " - Data: 0x";
 inline constexpr const char* kStatusEquals = " = ";
 inline constexpr const char* kStatusDecimal = "d = ";
 inline constexpr const char* kStatusBinary = "b = ";
+// A data memory cell the processor does not implement (or the equipment never reads) has no value.
+inline constexpr const char* kNoValue = "--";
+inline constexpr const char* kStatusNoValue = " - not implemented";
 
 // SFR list: the address column.
 inline constexpr const char* kSfrAddressPrefix = "0x";

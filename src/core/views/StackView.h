@@ -1,15 +1,19 @@
 #pragma once
 // The lines of the stack window: one per hardware stack level, with the stack pointer's arrow, the
 // level's number, the address of the CALL that pushed the level's return address and that address's
-// line. Levels below the pointer are in use and drawn bright; the pointer's level and those above it
-// hold stale or no addresses and are drawn dim.
+// line. Levels in use are drawn bright; the others hold stale or no addresses and are drawn dim.
+// Without a count of the levels in use, those below the pointer are taken as in use. With it, a
+// 14-bit core's levels in use are the ones just below its circular pointer, so that a full stack,
+// whose pointer has wrapped to where it started, shows every level.
 
 #include "core/device/DeviceParams.h"
+#include "core/hw/DataMemoryImage.h"
 #include "core/image/DebugInfo.h"
 #include "core/image/ProgramImage.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +26,11 @@ struct StackContents {
     int levels = 0;   // the processor's stack depth; at most kMaxStackLevels are shown
     int pointer = 0;  // the 3-bit stack pointer
     std::array<uint16_t, kMaxStackLevels> returns{};  // stored return address of each level
+    std::optional<int> inUse;  // levels holding return addresses, as the equipment counts them
 };
+
+// The stack as the equipment layer last polled it into the data memory image.
+StackContents StackFromImage(const DataMemoryImage& data, const ProcessorDescriptor& processor);
 
 namespace StackText {
 inline constexpr const char* kTagPointer = "<C:$0080FF>";

@@ -84,6 +84,31 @@ void NormalizeWatch(WatchEntry& slot, const WatchNames& names)
     slot.Descriptor = (descriptor & ~WatchDescriptorBits::Validity) | static_cast<uint32_t>(f.validity);
 }
 
+void FollowWatchNames(std::array<WatchGroupTable, kWatchGroups>& watches, const WatchNames& names)
+{
+    for (WatchGroupTable& group : watches) {
+        for (WatchEntry& slot : group) {
+            // Descriptors 1 to 3 are the first files' fixed locations, whatever their source bits say.
+            if (slot.IsEmpty() || UpgradeOldDescriptor(slot.Descriptor) != slot.Descriptor)
+                continue;
+            const WatchFields f = DecodeWatch(slot.Descriptor);
+            if (f.source != Code(WatchSource::Symbol) && f.source != Code(WatchSource::Sfr) &&
+                f.source != Code(WatchSource::Extra))
+                continue;
+            int validity = WatchValidity::Valid;
+            if (const auto index = names.Find(f.source, slot.Name)) {
+                slot.Address = names.List(f.source)[static_cast<std::size_t>(*index)].address;
+            } else {
+                slot.Address = 0;
+                validity = WatchValidity::Undefined;
+            }
+            if (slot.Address >= kWatchAddressLimit)
+                validity = WatchValidity::Undefined;
+            slot.Descriptor = (slot.Descriptor & ~WatchDescriptorBits::Validity) | static_cast<uint32_t>(validity);
+        }
+    }
+}
+
 void DeleteWatch(WatchEntry& slot)
 {
     slot = WatchEntry{0, 0, 0, 0, WatchText::kDeletedName};

@@ -15,6 +15,12 @@ bool WatchLayoutAllowed(uint32_t descriptor);
 // does not hold leaves the address 0 and marks it undefined; so does an address of 1024 or more.
 void NormalizeWatch(WatchEntry& slot, const WatchNames& names);
 
+// Looks the address of every named watch (symbol, SFR, extra register) up again, after the debug
+// information was read: a rebuild may have moved a variable, and a stored project's addresses may be
+// those of an older build. A name no longer found leaves the address undefined; a name found again
+// makes it valid. Nothing else of a slot changes; empty slots and fixed locations are left alone.
+void FollowWatchNames(std::array<WatchGroupTable, kWatchGroups>& watches, const WatchNames& names);
+
 // The slot after Delete Watch: four zero fields, which make it empty, and the name "--undefined--".
 void DeleteWatch(WatchEntry& slot);
 

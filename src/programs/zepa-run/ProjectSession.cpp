@@ -16,6 +16,8 @@
 #include "core/session/ProjectDebugInfo.h"
 #include "core/session/ProjectLoadStages.h"
 #include "core/session/ProjectShell.h"
+#include "core/views/StackView.h"
+#include "core/views/WatchValue.h"
 #include "core/session/Session.h"
 #include "core/session/SessionEquipment.h"
 #include "core/session/StartUp.h"
@@ -54,7 +56,11 @@ private:
 class HeadlessLoadStages final : public ProjectLoadStages {
 public:
     explicit HeadlessLoadStages(SessionBuilder& builder) : builder_(builder) {}
-    void LoadDebugInfo(Session& session) override { LoadProjectDebugInfo(session, &builder_); }
+    void LoadDebugInfo(Session& session) override
+    {
+        LoadProjectDebugInfo(session, &builder_);
+        FollowWatchSymbols(session);
+    }
     void StartEquipment(Session& session) override { session.Equipment().StartEquipment(session); }
     void Release(Session& session) override { session.Equipment().Release(session); }
 
@@ -168,6 +174,13 @@ public:
             for (const std::string& line : session_.Console().Lines())
                 out_ << line << '\n';
             return kExitDone;
+        case SessionVerb::Stack:
+            Tick();
+            for (const std::string& line : StackLines(StackFromImage(session_.Hw().Data(), session_.Processor()),
+                                                      session_.Debug(), session_.Image(), session_.Processor()))
+                out_ << line << '\n';
+            return kExitDone;
+        case SessionVerb::Watch: return ShowWatch(command.value);
         }
         Refresh();
         return kExitDone;
@@ -179,6 +192,21 @@ private:
         out_.flush();
         err_ << Text::kErrorPrefix << text << '\n';
         return kExitError;
+    }
+
+    // The value text of the first watch of that name, on any page, as the watches window shows it.
+    int ShowWatch(const std::string& name)
+    {
+        Tick();
+        for (const WatchGroupTable& group : session_.Project().Watches) {
+            for (const WatchEntry& slot : group) {
+                if (!slot.IsEmpty() && Lower(slot.Name) == Lower(name)) {
+                    out_ << WatchValueText(slot, session_.Hw().Data()) << '\n';
+                    return kExitDone;
+                }
+            }
+        }
+        return Fail(Text::kNoSuchWatch + name);
     }
 
     // As a menu command of zepa: no window of the program's is active.

@@ -33,6 +33,7 @@ constexpr VerbRow kVerbs[] = {
     {"set-traces", SessionVerb::SetTraces, false},
     {"eeprom", SessionVerb::Eeprom, false},
     {"trace-memory", SessionVerb::TraceMemory, false},
+    {"stack", SessionVerb::Stack, false},        {"watch", SessionVerb::Watch, true},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ enum class SessionVerb {
     Build, Reset, Run, Halt, Step, StepAsm, StepOver, StepOut, StepHigh,
     Steps, Cycles, Goto, NewPc, Break, Trace, Wait, State, Dump, Console,
     ClearBreaks, ClearTraces, SetTraces, Eeprom, TraceMemory,
+    Stack, Watch,
 };
 
 struct SessionCommand {

@@ -204,6 +204,11 @@ TargetLoad LoadTargetProgram(const std::string& path, const std::string& process
 
 std::optional<uint16_t> FindLabel(const TargetProgram& program, const std::string& name)
 {
+    for (const CodeLabel& label : program.labels) {
+        if (label.name == name)
+            return label.address;
+    }
+    // A debug file with only the 12-character table keeps the names cut.
     const std::string kept = name.substr(0, kSymbolNameMax);
     for (const CodeLabel& label : program.labels) {
         if (label.name == kept)

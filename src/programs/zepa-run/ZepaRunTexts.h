@@ -42,6 +42,7 @@ inline constexpr const char* kUnknownCommand = "unknown command ";
 inline constexpr const char* kCommandNeedsValue = "the command needs a value: ";
 inline constexpr const char* kNoCommands = "no commands given after the project";
 inline constexpr const char* kNoSuchAddress = "no such label or address in the project: ";
+inline constexpr const char* kNoSuchWatch = "no watch of that name in the project: ";
 // Dialogs as they appear on the error stream: "zepa-run: <kind>: <text>", an answered question ends
 // with " -> yes" / " -> no".
 inline constexpr const char* kKindError = "error: ";
@@ -106,6 +107,8 @@ inline constexpr const char* kHelp =
     "  clear-breaks  clear-traces  set-traces   the Debug menu's bulk break and trace commands\n"
     "  eeprom      the EEPROM as the equipment reports it, 16 bytes a line\n"
     "  trace-memory  the trace memory window's lines\n"
+    "  stack       the stack window's lines, one per level, with their colour tags\n"
+    "  watch NAME  the value text of the watch named NAME\n"
     "ADDR is a label of the program or an address (0x1F hex, 31 decimal).\n"
     "  --demo           run without equipment\n"
     "  --answer yes|no  the answer to every question (yes)\n"
