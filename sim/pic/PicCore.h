@@ -244,6 +244,7 @@ private:
     std::vector<bool> isGpr_;
 
     uint8_t w_ = 0;
+    uint8_t statusKeep_ = 0;    // STATUS bits the executing instruction's write leaves alone
     uint16_t pc_ = 0;
     uint16_t bankOffset_ = 0;
     std::array<uint16_t, 8> stack_{};

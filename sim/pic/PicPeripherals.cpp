@@ -278,10 +278,11 @@ void PicCore::CheckInterrupts() {
 }
 
 void PicCore::EnterSleep() {
+    // An enabled interrupt flag already set makes SLEEP a no-operation: the watchdog is not
+    // cleared, TO is not set and PD is not cleared.
+    if (WakeSourcePending()) return;
     ClearWatchdog();
     file_[kStatus] = static_cast<uint8_t>((file_[kStatus] | kStatusTo) & ~kStatusPd);
-    // An enabled interrupt already pending makes SLEEP a no-operation.
-    if (WakeSourcePending()) return;
     SyncTmr0();
     sleeping_ = true;
     tmr0Overflow_ = kNever;

@@ -78,6 +78,10 @@ void PicCore::WriteSpecial(uint16_t cell, uint8_t value) {
     case SfrKind::Tmr0: WriteTmr0(value); return;
     case SfrKind::Pcl: WritePcl(value); return;
     case SfrKind::Status:
+        value = static_cast<uint8_t>((value & ~statusKeep_) | (file_[cell] & statusKeep_));
+        StoreMasked(cell, value);
+        UpdateBankOffset();
+        return;
     case SfrKind::Fsr:
         StoreMasked(cell, value);
         UpdateBankOffset();
