@@ -117,7 +117,7 @@ public:
     uint8_t Tris(int port) const;
     // Value latched by the last read of the port, which pin changes are compared with.
     uint8_t PortHold(int port) const { return ports_[static_cast<size_t>(port)].hold; }
-    // Levels of the pins, as an instruction reading the port would see them.
+    // Levels of the pins, as an instruction reading the port would see them (analog inputs read 0).
     uint8_t PinLevels(int port) const { return ports_[static_cast<size_t>(port)].levels; }
     // Drive an input pin from outside, or leave it floating (pull-up or 0).
     void SetPinInput(int port, int bit, bool level);
@@ -216,6 +216,10 @@ private:
     uint8_t ReadPort(int port);
     void CheckPortChange();
     void ExternalT0ckiEdge();
+
+    // Analog inputs (PicAnalogPins.cpp)
+    uint8_t AnalogChannelsOn() const;  // AN7..AN0 set up as analog
+    uint8_t AnalogPins(int port) const;
 
     // Flow (PicCore.cpp)
     void Push(uint16_t address);

@@ -78,6 +78,21 @@ enum class ChangeDetect : uint8_t {
     IocRegister,  // the pins selected by an interrupt-on-change register
 };
 
+// Which pins the comparators take as analog inputs for each mode of CMCON<2:0>.
+enum class ComparatorPins : uint8_t {
+    None,
+    Ra0To3,       // 16F62x, 16C62x: RA0..RA3
+    Ra0To3A,      // 16F87xA: RA0..RA3, other mode table
+    CinPair,      // 12F629/675, 16F630/676: CIN+ on bit 0, CIN- on bit 1
+};
+
+// How the A/D's configuration register selects its analog pins.
+enum class AdcPins : uint8_t {
+    None,
+    Pcfg2,        // 16C71x: ADCON1<1:0>
+    Pcfg4,        // 16F87x, 16C712/715/716: ADCON1<3:0>
+};
+
 struct PicModel {
     int processorIndex = 0;
     std::string name;
@@ -120,6 +135,15 @@ struct PicModel {
     uint16_t eeifAddress = 0;
     uint8_t eeifMask = 0;
     uint32_t eepromWriteUs = 4000;
+
+    // Analog inputs: while a block claims a pin its digital input is off and the pin reads 0.
+    std::array<PinRef, 8> analogChannels{};  // AN0..AN7
+    uint16_t cmconAddress = 0;
+    ComparatorPins comparatorPins = ComparatorPins::None;
+    int comparatorPort = -1;
+    uint16_t adcon1Address = 0;
+    AdcPins adcPins = AdcPins::None;
+    uint16_t anselAddress = 0;      // ANSEL bit i makes analogChannels[i] analog
 
     uint16_t pconAddress = 0;
     uint8_t pconPor = 0;            // POR bit (cleared by a power-on reset)

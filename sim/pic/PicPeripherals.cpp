@@ -312,7 +312,7 @@ uint8_t PicCore::ComputeLevels(int port) const {
     const uint8_t outside = static_cast<uint8_t>((st.inputs & st.driven) | (pull & ~st.driven));
     // An open-drain output at 1 lets go of the pin.
     const uint8_t out = static_cast<uint8_t>((st.latch & ~ps.openDrain) | (st.latch & ps.openDrain & outside));
-    return static_cast<uint8_t>(((in & outside) | (~in & out)) & ps.pins);
+    return static_cast<uint8_t>(((in & outside) | (~in & out)) & ps.pins & ~AnalogPins(port));
 }
 
 void PicCore::UpdatePins(int port) {
