@@ -30,6 +30,7 @@ inline constexpr const char* kCodProcessorUnknown = "the debug file names a proc
 inline constexpr const char* kCodName = "a debug file must be named *.cod or *.COD: ";
 inline constexpr const char* kOtherProcessor = "the debug file was built for PIC";
 inline constexpr const char* kRunningAs = ", running it as PIC";
+inline constexpr const char* kOtherCore = ", whose core differs from PIC";
 
 // Project sessions
 inline constexpr const char* kProjectMissing = "no such project file: ";
