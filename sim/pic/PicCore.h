@@ -217,6 +217,27 @@ private:
     void CheckPortChange();
     void ExternalT0ckiEdge();
 
+    // Timer 1 (PicTimer1.cpp) and timer 2 (PicTimer2.cpp): counted lazily from the cycle counter
+    // like timer 0, with the cycle of the next flag as a scheduled event.
+    enum class T1Source : uint8_t { Off, Cycles, Oscillator, Pin };
+    T1Source Timer1Source() const;
+    uint64_t Timer1Ticks(T1Source source, uint64_t cycle) const;
+    void SyncTimer1();
+    uint16_t CurrentTmr1() const;
+    void Timer1Count(uint64_t ticks);
+    void ScheduleTimer1();
+    void WriteTimer1(const SfrSpec& s, uint8_t value);
+    void Timer1PinsChanged(int port, uint8_t changed);
+    void SyncTimer2();
+    uint8_t CurrentTmr2() const;
+    void ScheduleTimer2();
+    void WriteTimer2(const SfrSpec& s, uint8_t value);
+    // Before and after anything that changes how the timers count (sleep, clock, reset).
+    void SyncPeripherals();
+    void SchedulePeripherals();
+    void ServicePeripherals();
+    void SetPeripheralFlag(uint8_t mask);  // in PIR1
+
     // Analog inputs (PicAnalogPins.cpp)
     uint8_t AnalogChannelsOn() const;  // AN7..AN0 set up as analog
     uint8_t AnalogPins(int port) const;
@@ -274,6 +295,15 @@ private:
     uint8_t prescaler_ = 0;
     uint64_t tmr0From_ = 0;     // cycle from which TMR0 counts again (after a write: two later)
     uint64_t tmr0Overflow_ = kNever;
+    uint8_t t1Prescaler_ = 0;   // 3-bit ripple counter in front of timer 1
+    uint64_t t1From_ = 0;       // cycle up to which timer 1 has counted
+    uint64_t t1Event_ = kNever; // next overflow that sets TMR1IF
+    bool t1GateOpen_ = true;
+    uint8_t t2Prescaler_ = 0;   // 4-bit counter in front of timer 2
+    uint8_t t2Postscaler_ = 0;  // matches since the last TMR2IF
+    uint64_t t2From_ = 0;
+    uint64_t t2Event_ = kNever; // next match that sets TMR2IF
+    uint64_t periphEvent_ = kNever;  // earliest of the peripheral events above
     uint64_t wdtStart_ = 0;
     uint64_t wdtTimeout_ = kNever;
 

@@ -406,7 +406,7 @@ StopReason PicCore::RunLoop(uint64_t maxCycles, bool single) {
         }
         if (sleeping_) {
             // Time passes without instructions until the next event (or the end of the run).
-            uint64_t next = std::min({tmr0Overflow_, wdtTimeout_, eeDone_});
+            uint64_t next = std::min({tmr0Overflow_, wdtTimeout_, eeDone_, periphEvent_});
             if (single) {
                 if (executed || next == kNever) break;
                 cycles_ = std::max(cycles_, next);

@@ -35,6 +35,12 @@ enum class SfrKind : uint8_t {
     Eecon1,
     Eecon2,
     Pcon,
+    Tmr1L,       // timer 1 counts in these two; reads bring it up to date
+    Tmr1H,
+    T1con,
+    Tmr2,
+    T2con,
+    Pr2,
 };
 
 struct SfrSpec {
@@ -144,6 +150,13 @@ struct PicModel {
     uint16_t adcon1Address = 0;
     AdcPins adcPins = AdcPins::None;
     uint16_t anselAddress = 0;      // ANSEL bit i makes analogChannels[i] analog
+
+    // Timer 1 (TMR1L/TMR1H/T1CON at 0x0E..0x10) and timer 2 (TMR2/T2CON at 0x11/0x12, PR2 at
+    // 0x92); their flags are TMR1IF and TMR2IF, bits 0 and 1 of PIR1 at 0x0C.
+    bool timer1 = false;
+    bool timer2 = false;
+    PinRef t1ckiPin;                // the external clock input
+    PinRef t1gatePin;               // T1G of the 12F675 family (TMR1GE gates the count)
 
     uint16_t pconAddress = 0;
     uint8_t pconPor = 0;            // POR bit (cleared by a power-on reset)

@@ -74,6 +74,17 @@ public:
 
     void Gpr(uint16_t first, uint16_t last) { m_.gprRanges.push_back({first, last}); }
 
+    // Timer 1 and timer 2 of the mid-range parts (PR2 is added at its place in bank 1).
+    void Timers(uint8_t t1conBits) {
+        Sfr(0x0E, K::Tmr1L, 0xFF, 0, 0xFF);
+        Sfr(0x0F, K::Tmr1H, 0xFF, 0, 0xFF);
+        Sfr(0x10, K::T1con, t1conBits, 0, 0x00);
+        Sfr(0x11, K::Tmr2, 0xFF, 0, 0x00);
+        Sfr(0x12, K::T2con, 0x7F, 0, 0x00);
+        m_.timer1 = true;
+        m_.timer2 = true;
+    }
+
     // AN0.. on the listed bits of the first port, then on those of the second.
     void AnalogPorts(int first, std::initializer_list<uint8_t> firstBits, int second,
                      std::initializer_list<uint8_t> secondBits) {
@@ -219,11 +230,8 @@ void Build16F62x(PicModel& m) {
     b.PortBFeatures(pb, a);
     m.hasPeie = true;
     b.Sfr(0x0C, K::IntFlags, 0xF7, 0, 0);          // PIR1
-    b.Sfr(0x0E, K::Plain, 0xFF, 0, 0xFF);          // TMR1L
-    b.Sfr(0x0F, K::Plain, 0xFF, 0, 0xFF);          // TMR1H
-    b.Sfr(0x10, K::Plain, 0x3F, 0, 0x00);          // T1CON
-    b.Sfr(0x11, K::Plain, 0xFF, 0, 0x00);          // TMR2
-    b.Sfr(0x12, K::Plain, 0x7F, 0, 0x00);          // T2CON
+    b.Timers(0x3F);
+    m.t1ckiPin = {pb, 6};                          // RB6/T1OSO/T1CKI
     b.Sfr(0x15, K::Plain, 0xFF, 0, 0xFF);          // CCPR1L
     b.Sfr(0x16, K::Plain, 0xFF, 0, 0xFF);          // CCPR1H
     b.Sfr(0x17, K::Plain, 0x3F, 0, 0x00);          // CCP1CON
@@ -234,7 +242,7 @@ void Build16F62x(PicModel& m) {
     b.Comparators(0x1F, ComparatorPins::Ra0To3, a);
     b.Sfr(0x8C, K::IntFlags, 0xF7, 0, 0);          // PIE1
     b.Pcon(0x8E, 0x0B, 0x08, 0x02, 0x01);
-    b.Sfr(0x92, K::Plain, 0xFF, 0xFF, 0x00);       // PR2
+    b.Sfr(0x92, K::Pr2, 0xFF, 0xFF, 0x00);         // PR2
     b.Sfr(0x98, K::Plain, 0xF7, 0x02, 0x00);       // TXSTA
     b.Sfr(0x99, K::Plain, 0xFF, 0, 0x00);          // SPBRG
     b.Sfr(0x9F, K::Plain, 0xEF, 0, 0x00);          // VRCON
@@ -255,15 +263,12 @@ void Build16C71x2(PicModel& m, bool hasTimers) {
     b.Sfr(0x0C, K::IntFlags, pirBits, 0, 0);       // PIR1
     b.Sfr(0x8C, K::IntFlags, pirBits, 0, 0);       // PIE1
     if (hasTimers) {
-        b.Sfr(0x0E, K::Plain, 0xFF, 0, 0xFF);      // TMR1L
-        b.Sfr(0x0F, K::Plain, 0xFF, 0, 0xFF);      // TMR1H
-        b.Sfr(0x10, K::Plain, 0x3F, 0, 0x00);      // T1CON
-        b.Sfr(0x11, K::Plain, 0xFF, 0, 0x00);      // TMR2
-        b.Sfr(0x12, K::Plain, 0x7F, 0, 0x00);      // T2CON
+        b.Timers(0x3F);
+        m.t1ckiPin = {1, 6};                       // RB6/T1CKI
         b.Sfr(0x15, K::Plain, 0xFF, 0, 0xFF);      // CCPR1L
         b.Sfr(0x16, K::Plain, 0xFF, 0, 0xFF);      // CCPR1H
         b.Sfr(0x17, K::Plain, 0x3F, 0, 0x00);      // CCP1CON
-        b.Sfr(0x92, K::Plain, 0xFF, 0xFF, 0x00);   // PR2
+        b.Sfr(0x92, K::Pr2, 0xFF, 0xFF, 0x00);     // PR2
     }
     b.Sfr(0x1E, K::Plain, 0xFF, 0, 0xFF);          // ADRES
     b.Sfr(0x1F, K::Plain, 0xFD, 0, 0x00);          // ADCON0
@@ -290,11 +295,8 @@ void Build16F877(PicModel& m, bool isA) {
     m.hasPeie = true;
     b.Sfr(0x0C, K::IntFlags, 0xFF, 0, 0);          // PIR1
     b.Sfr(0x0D, K::IntFlags, 0x19, 0, 0);          // PIR2
-    b.Sfr(0x0E, K::Plain, 0xFF, 0, 0xFF);          // TMR1L
-    b.Sfr(0x0F, K::Plain, 0xFF, 0, 0xFF);          // TMR1H
-    b.Sfr(0x10, K::Plain, 0x3F, 0, 0x00);          // T1CON
-    b.Sfr(0x11, K::Plain, 0xFF, 0, 0x00);          // TMR2
-    b.Sfr(0x12, K::Plain, 0x7F, 0, 0x00);          // T2CON
+    b.Timers(0x3F);
+    m.t1ckiPin = {2, 0};                           // RC0/T1OSO/T1CKI
     b.Sfr(0x13, K::Plain, 0xFF, 0, 0xFF);          // SSPBUF
     b.Sfr(0x14, K::Plain, 0xFF, 0, 0x00);          // SSPCON
     b.Sfr(0x15, K::Plain, 0xFF, 0, 0xFF);          // CCPR1L
@@ -312,7 +314,7 @@ void Build16F877(PicModel& m, bool isA) {
     b.Sfr(0x8D, K::IntFlags, 0x19, 0, 0);          // PIE2
     b.Pcon(0x8E, 0x03, 0x00, 0x02, 0x01);
     b.Sfr(0x91, K::Plain, 0xFF, 0, 0x00);          // SSPCON2
-    b.Sfr(0x92, K::Plain, 0xFF, 0xFF, 0x00);       // PR2
+    b.Sfr(0x92, K::Pr2, 0xFF, 0xFF, 0x00);         // PR2
     b.Sfr(0x93, K::Plain, 0xFF, 0, 0x00);          // SSPADD
     b.Sfr(0x94, K::Plain, 0xFF, 0, 0x00);          // SSPSTAT
     b.Sfr(0x98, K::Plain, 0xF7, 0x02, 0x00);       // TXSTA
@@ -366,9 +368,12 @@ void BuildFamily5(PicModel& m, bool portsAC, bool hasAdc) {
     m.wpuAddress = 0x95;
     m.hasPeie = true;
     b.Sfr(0x0C, K::IntFlags, 0xC9, 0, 0);          // PIR1
-    b.Sfr(0x0E, K::Plain, 0xFF, 0, 0xFF);          // TMR1L
-    b.Sfr(0x0F, K::Plain, 0xFF, 0, 0xFF);          // TMR1H
-    b.Sfr(0x10, K::Plain, 0x7F, 0, 0x00);          // T1CON
+    b.Sfr(0x0E, K::Tmr1L, 0xFF, 0, 0xFF);          // TMR1L
+    b.Sfr(0x0F, K::Tmr1H, 0xFF, 0, 0xFF);          // TMR1H
+    b.Sfr(0x10, K::T1con, 0x7F, 0, 0x00);          // T1CON
+    m.timer1 = true;
+    m.t1ckiPin = {p, 5};                           // GP5/T1CKI
+    m.t1gatePin = {p, 4};                          // GP4/T1G
     b.Sfr(0x19, K::PinControl, 0x5F, 0, 0x00);     // CMCON
     b.Comparators(0x19, ComparatorPins::CinPair, p);
     b.Sfr(0x8C, K::IntFlags, 0xC9, 0, 0);          // PIE1
