@@ -206,6 +206,13 @@ void PicCore::DoReset(InternalReset kind) {
     t2Prescaler_ = 0;
     t2Postscaler_ = 0;
     t2From_ = cycles_;
+    // Every reset clears SPEN and TXEN: the USART starts idle with an empty FIFO.
+    uartTxFull_ = false;
+    uartShifting_ = false;
+    uartTxEnd_ = kNever;
+    uartRxEnd_ = kNever;
+    uartRxFrom_ = cycles_;
+    uartFifo_.clear();
     for (int p = 0; p < PortCount(); ++p) UpdatePins(p);
     // A reset is not a pin change: the hold latches start from the present levels.
     for (auto& p : ports_) p.hold = p.levels;
@@ -379,6 +386,7 @@ uint8_t PicCore::ReadRegister(uint16_t address) const {
     case SfrKind::Tmr1L: return static_cast<uint8_t>(CurrentTmr1());
     case SfrKind::Tmr1H: return static_cast<uint8_t>(CurrentTmr1() >> 8);
     case SfrKind::Tmr2: return CurrentTmr2();
+    case SfrKind::Rcreg: return PeekRcreg();
     default: return static_cast<uint8_t>(file_[c] | s->readOnes);
     }
 }
@@ -409,6 +417,9 @@ void PicCore::WriteRegister(uint16_t address, uint8_t value) {
     case SfrKind::Tmr2:
     case SfrKind::T2con:
     case SfrKind::Pr2: WriteTimer2(*s, value); return;
+    case SfrKind::Txsta:
+    case SfrKind::Rcsta:
+    case SfrKind::Txreg: WriteUsart(*s, value); return;
     case SfrKind::Option: {
         SyncTmr0();
         uint8_t old = file_[c];

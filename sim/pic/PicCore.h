@@ -126,6 +126,19 @@ public:
     // The timer 0 clock input (the dedicated T0CKI pin of 16C5x parts, else its port pin).
     void SetT0ckiInput(bool level);
 
+    // ---- USART ---------------------------------------------------------------------------------
+    bool HasUsart() const { return model_.usart; }
+    // Called with each byte the transmitter sends, at the end of its frame.
+    using UartSink = std::function<void(uint8_t)>;
+    void SetUartSink(UartSink sink);
+    // Queues a byte for the receive line; it is shifted in at the programmed bit time while the
+    // receiver is on. A byte with its stop bit 0 sets FERR.
+    void UartReceive(uint8_t byte, bool stopBit = true);
+    size_t UartInputPending() const { return uartInput_.size(); }
+    // Instruction cycles of one bit and of one frame at the present SPBRG, BRGH, SYNC, TX9/RX9.
+    uint64_t UartBitCycles() const;
+    uint64_t UartFrameCycles(bool transmit) const;
+
 private:
     static constexpr uint16_t kUnimplementedCell = kDataSpace;
     static constexpr uint16_t kCells = kDataSpace + 1;
@@ -238,6 +251,18 @@ private:
     void ServicePeripherals();
     void SetPeripheralFlag(uint8_t mask);  // in PIR1
 
+    // USART (PicUsart.cpp)
+    struct UartByte {
+        uint8_t byte = 0;
+        bool stopBit = true;
+    };
+    void WriteUsart(const SfrSpec& s, uint8_t value);
+    uint8_t ReadRcreg();
+    uint8_t PeekRcreg() const;
+    void UartLoadShiftRegister();
+    void ScheduleUsart();
+    void UsartEvents();
+
     // Analog inputs (PicAnalogPins.cpp)
     uint8_t AnalogChannelsOn() const;  // AN7..AN0 set up as analog
     uint8_t AnalogPins(int port) const;
@@ -303,6 +328,15 @@ private:
     uint8_t t2Postscaler_ = 0;  // matches since the last TMR2IF
     uint64_t t2From_ = 0;
     uint64_t t2Event_ = kNever; // next match that sets TMR2IF
+    bool uartTxFull_ = false;   // TXREG holds a byte not yet in the shift register
+    bool uartShifting_ = false;
+    uint8_t uartShiftByte_ = 0;
+    uint64_t uartTxEnd_ = kNever;   // end of the frame being sent
+    uint64_t uartRxFrom_ = 0;       // the receive line is free from this cycle
+    uint64_t uartRxEnd_ = kNever;   // end of the frame being received
+    std::vector<UartByte> uartInput_;
+    std::vector<UartByte> uartFifo_;
+    UartSink uartSink_;
     uint64_t periphEvent_ = kNever;  // earliest of the peripheral events above
     uint64_t wdtStart_ = 0;
     uint64_t wdtTimeout_ = kNever;

@@ -41,6 +41,10 @@ enum class SfrKind : uint8_t {
     Tmr2,
     T2con,
     Pr2,
+    Txsta,       // the USART: TXSTA, RCSTA, TXREG, RCREG (SPBRG is plain)
+    Rcsta,
+    Txreg,
+    Rcreg,
 };
 
 struct SfrSpec {
@@ -157,6 +161,8 @@ struct PicModel {
     bool timer2 = false;
     PinRef t1ckiPin;                // the external clock input
     PinRef t1gatePin;               // T1G of the 12F675 family (TMR1GE gates the count)
+    // USART: TXSTA 0x98, RCSTA 0x18, TXREG 0x19, RCREG 0x1A, SPBRG 0x99; TXIF, RCIF in PIR1.
+    bool usart = false;
 
     uint16_t pconAddress = 0;
     uint8_t pconPor = 0;            // POR bit (cleared by a power-on reset)

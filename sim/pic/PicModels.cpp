@@ -229,22 +229,23 @@ void Build16F62x(PicModel& m) {
     int pb = b.Port("B", 0x06, 0x86, 0xFF, 0, 0, {0x106}, {0x186});
     b.PortBFeatures(pb, a);
     m.hasPeie = true;
-    b.Sfr(0x0C, K::IntFlags, 0xF7, 0, 0);          // PIR1
+    b.Sfr(0x0C, K::IntFlags, 0xF7, 0, 0).readOnly = 0x30;  // PIR1 (RCIF, TXIF follow the USART)
     b.Timers(0x3F);
     m.t1ckiPin = {pb, 6};                          // RB6/T1OSO/T1CKI
     b.Sfr(0x15, K::Plain, 0xFF, 0, 0xFF);          // CCPR1L
     b.Sfr(0x16, K::Plain, 0xFF, 0, 0xFF);          // CCPR1H
     b.Sfr(0x17, K::Plain, 0x3F, 0, 0x00);          // CCP1CON
-    b.Sfr(0x18, K::Plain, 0xFF, 0, 0x00);          // RCSTA
-    b.Sfr(0x19, K::Plain, 0xFF, 0, 0x00);          // TXREG
-    b.Sfr(0x1A, K::Plain, 0xFF, 0, 0x00);          // RCREG
+    b.Sfr(0x18, K::Rcsta, 0xFF, 0, 0x00);          // RCSTA
+    b.Sfr(0x19, K::Txreg, 0xFF, 0, 0x00);          // TXREG
+    b.Sfr(0x1A, K::Rcreg, 0xFF, 0, 0x00);          // RCREG
     b.Sfr(0x1F, K::PinControl, 0xFF, 0, 0x00);     // CMCON
     b.Comparators(0x1F, ComparatorPins::Ra0To3, a);
     b.Sfr(0x8C, K::IntFlags, 0xF7, 0, 0);          // PIE1
     b.Pcon(0x8E, 0x0B, 0x08, 0x02, 0x01);
     b.Sfr(0x92, K::Pr2, 0xFF, 0xFF, 0x00);         // PR2
-    b.Sfr(0x98, K::Plain, 0xF7, 0x02, 0x00);       // TXSTA
+    b.Sfr(0x98, K::Txsta, 0xF7, 0x02, 0x00);       // TXSTA
     b.Sfr(0x99, K::Plain, 0xFF, 0, 0x00);          // SPBRG
+    m.usart = true;
     b.Sfr(0x9F, K::Plain, 0xEF, 0, 0x00);          // VRCON
     b.Eeprom(0x9C, 0x0F, 0x9D, 0x9A, 0x9B, 0xFF, 4000);
     m.eeifAddress = 0x0C;
@@ -293,7 +294,7 @@ void Build16F877(PicModel& m, bool isA) {
     b.AnalogPorts(a, {0, 1, 2, 3, 5}, e, {0, 1, 2});
     b.PortBFeatures(pb, a);
     m.hasPeie = true;
-    b.Sfr(0x0C, K::IntFlags, 0xFF, 0, 0);          // PIR1
+    b.Sfr(0x0C, K::IntFlags, 0xFF, 0, 0).readOnly = 0x30;  // PIR1 (RCIF, TXIF follow the USART)
     b.Sfr(0x0D, K::IntFlags, 0x19, 0, 0);          // PIR2
     b.Timers(0x3F);
     m.t1ckiPin = {2, 0};                           // RC0/T1OSO/T1CKI
@@ -302,9 +303,9 @@ void Build16F877(PicModel& m, bool isA) {
     b.Sfr(0x15, K::Plain, 0xFF, 0, 0xFF);          // CCPR1L
     b.Sfr(0x16, K::Plain, 0xFF, 0, 0xFF);          // CCPR1H
     b.Sfr(0x17, K::Plain, 0x3F, 0, 0x00);          // CCP1CON
-    b.Sfr(0x18, K::Plain, 0xFF, 0, 0x00);          // RCSTA
-    b.Sfr(0x19, K::Plain, 0xFF, 0, 0x00);          // TXREG
-    b.Sfr(0x1A, K::Plain, 0xFF, 0, 0x00);          // RCREG
+    b.Sfr(0x18, K::Rcsta, 0xFF, 0, 0x00);          // RCSTA
+    b.Sfr(0x19, K::Txreg, 0xFF, 0, 0x00);          // TXREG
+    b.Sfr(0x1A, K::Rcreg, 0xFF, 0, 0x00);          // RCREG
     b.Sfr(0x1B, K::Plain, 0xFF, 0, 0xFF);          // CCPR2L
     b.Sfr(0x1C, K::Plain, 0xFF, 0, 0xFF);          // CCPR2H
     b.Sfr(0x1D, K::Plain, 0x3F, 0, 0x00);          // CCP2CON
@@ -317,8 +318,9 @@ void Build16F877(PicModel& m, bool isA) {
     b.Sfr(0x92, K::Pr2, 0xFF, 0xFF, 0x00);         // PR2
     b.Sfr(0x93, K::Plain, 0xFF, 0, 0x00);          // SSPADD
     b.Sfr(0x94, K::Plain, 0xFF, 0, 0x00);          // SSPSTAT
-    b.Sfr(0x98, K::Plain, 0xF7, 0x02, 0x00);       // TXSTA
+    b.Sfr(0x98, K::Txsta, 0xF7, 0x02, 0x00);       // TXSTA
     b.Sfr(0x99, K::Plain, 0xFF, 0, 0x00);          // SPBRG
+    m.usart = true;
     if (isA) {
         b.Sfr(0x9C, K::PinControl, 0xFF, 0x07, 0x00);  // CMCON
         b.Comparators(0x9C, ComparatorPins::Ra0To3A, a);

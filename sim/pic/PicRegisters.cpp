@@ -61,6 +61,7 @@ uint8_t PicCore::ReadSpecial(uint16_t cell) {
     case SfrKind::Tmr1L:
     case SfrKind::Tmr1H: SyncTimer1(); return file_[cell];
     case SfrKind::Tmr2: SyncTimer2(); return file_[cell];
+    case SfrKind::Rcreg: return ReadRcreg();
     default: return static_cast<uint8_t>(file_[cell] | s.readOnes);
     }
 }
@@ -120,6 +121,10 @@ void PicCore::WriteSpecial(uint16_t cell, uint8_t value) {
     case SfrKind::Tmr2:
     case SfrKind::T2con:
     case SfrKind::Pr2: WriteTimer2(s, value); return;
+    case SfrKind::Txsta:
+    case SfrKind::Rcsta:
+    case SfrKind::Txreg: WriteUsart(s, value); return;
+    case SfrKind::Rcreg: return;
     case SfrKind::PinControl:
         StoreMasked(cell, value);
         for (int p = 0; p < PortCount(); ++p) UpdatePins(p);

@@ -125,10 +125,11 @@ void PicCore::SyncPeripherals() {
 }
 
 void PicCore::SchedulePeripherals() {
-    if (!model_.timer1 && !model_.timer2) return;
+    if (!model_.timer1 && !model_.timer2 && !model_.usart) return;
     ScheduleTimer1();
     ScheduleTimer2();
-    periphEvent_ = std::min(t1Event_, t2Event_);
+    ScheduleUsart();
+    periphEvent_ = std::min({t1Event_, t2Event_, uartTxEnd_, uartRxEnd_});
     limit_ = std::min(limit_, periphEvent_);
 }
 
@@ -142,6 +143,7 @@ void PicCore::ServicePeripherals() {
         SyncTimer2();
         SetPeripheralFlag(0x02);  // TMR2IF
     }
+    if (cycles_ >= uartTxEnd_ || cycles_ >= uartRxEnd_) UsartEvents();
     eventCycle_ = kNever;
     SchedulePeripherals();
 }
