@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace zepa::run::test {
 namespace {
 
@@ -209,6 +211,85 @@ loop    goto loop
     r = RunZepa({CodPath(prog), "--cycles", "5000", "--clock", "400000"});
     ASSERT_TRUE(FindState(r.out));
     EXPECT_EQ(FindState(r.out)->status & 0x10, 0);
+}
+
+}  // namespace
+}  // namespace zepa::run::test
+
+namespace zepa::run::test {
+namespace {
+
+// A 16F628 echo at 9600 baud (4 MHz): every byte received goes out again, until a '.' arrives.
+const char* kEcho = R"(
+        org 0
+        bsf STATUS,RP0
+        movlw D'25'
+        movwf SPBRG
+        movlw (1<<TXEN)|(1<<BRGH)
+        movwf TXSTA
+        bcf STATUS,RP0
+        movlw (1<<SPEN)|(1<<CREN)
+        movwf RCSTA
+next    btfss PIR1,RCIF
+        goto next
+        movf RCREG,w
+        movwf 0x20
+wait    btfss PIR1,TXIF
+        goto wait
+        movwf TXREG
+        xorlw '.'
+        btfss STATUS,Z
+        goto next
+        bsf STATUS,RP0
+sent    btfss TXSTA,TRMT
+        goto sent
+        bcf STATUS,RP0
+done    goto done
+)";
+
+TEST(ZepaRunInputs, UartInFeedsTheReceiverAndUartOutPrintsWhatIsSent)
+{
+    const auto prog = AssembleBody("16f628", "_WDT_OFF & _XT_OSC & _LVP_OFF", kEcho);
+    ASSERT_TRUE(prog.ok) << prog.log;
+    {
+        std::ofstream(prog.dir + "/in.txt", std::ios::binary) << "from a file.";
+    }
+    struct Case {
+        std::string input;
+        std::string echoed;
+    };
+    for (const Case& c : {Case{"hello.", "hello."}, Case{"@" + prog.dir + "/in.txt", "from a file."}}) {
+        SCOPED_TRACE(c.input);
+        const ProgramRun r = RunZepa({CodPath(prog), "--uart-in", c.input, "--uart-out", "--until", "done"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const auto lines = r.OutLines();
+        ASSERT_EQ(lines.size(), 2u) << r.out;
+        EXPECT_EQ(lines[0], c.echoed);  // ended by a line break of its own before the state line
+        const auto state = FindState(r.out);
+        ASSERT_TRUE(state) << r.out;
+        // Two frames of 1040 cycles per byte at the least: one in, one out overlapping the next in.
+        EXPECT_GT(state->cycles, 1040u * c.echoed.size());
+    }
+    // Without --uart-out nothing but the state line is printed; without input the program waits.
+    const ProgramRun quiet = RunZepa({CodPath(prog), "--uart-in", "ab.", "--until", "done"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.OutLines().size(), 1u) << quiet.out;
+    const ProgramRun starved = RunZepa({CodPath(prog), "--uart-out", "--until", "done", "--cycles", "20000"});
+    EXPECT_EQ(starved.exitCode, 1) << starved.err;
+
+    const auto noUsart = AssembleBody("16f84a", "_WDT_OFF & _XT_OSC", "        org 0\ndone    goto done\n");
+    ASSERT_TRUE(noUsart.ok);
+    for (const auto& args : {std::vector<std::string>{CodPath(noUsart), "--uart-out"},
+                             std::vector<std::string>{CodPath(noUsart), "--uart-in", "x"},
+                             std::vector<std::string>{CodPath(prog), "--uart-in", "@" + prog.dir + "/missing"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ProgramRun r = RunZepa(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.find("no USART on PIC16F84A") != std::string::npos ||
+                    r.err.find("cannot read " + prog.dir + "/missing") != std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 }  // namespace

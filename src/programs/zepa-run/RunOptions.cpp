@@ -87,6 +87,8 @@ const std::vector<OptionRow>& Table()
              o.answerYes = v == "yes";
              return std::string();
          }},
+        {"--uart-in", true, [](RunOptions& o, const std::string& v) { o.uartIn = v; return std::string(); }},
+        {"--uart-out", false, [](RunOptions& o, const std::string&) { o.uartOut = true; return std::string(); }},
         {"--app-dir", true, [](RunOptions& o, const std::string& v) { o.appDir = v; return std::string(); }},
         {"--clock", true,
          [](RunOptions& o, const std::string& v) {

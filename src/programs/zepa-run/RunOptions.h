@@ -31,6 +31,8 @@ struct RunOptions {
     std::vector<PinSetting> pins;
     std::vector<std::string> breaks;  // labels or addresses
     std::optional<uint32_t> clockHz;
+    std::optional<std::string> uartIn;  // TEXT, or @FILE for a file's bytes
+    bool uartOut = false;
 
     // A project session instead of a program file: the project, its commands in order, DEMO, the answer
     // to every question and where ZEPA.INI, Asm/ and Hardware/ are (empty: the program's directory).
