@@ -63,6 +63,8 @@ void PicCore::SyncTimer2() {
 }
 
 void PicCore::ScheduleTimer2() {
+    // The match that sets the flag in the next cycle has happened: the flag still comes.
+    if (t2Event_ != kNever && t2Event_ == cycles_ + 1 && (file_[kT2con] & kTmr2On)) return;
     t2Event_ = kNever;
     if (!model_.timer2 || !(file_[kT2con] & kTmr2On) || sleeping_ || (file_[kPir1] & kTmr2If)) return;
     SyncTimer2();

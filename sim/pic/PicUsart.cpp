@@ -49,8 +49,9 @@ void PicCore::UartLoadShiftRegister() {
     uartShifting_ = true;
     uartShiftByte_ = file_[kTxreg];
     file_[kTxsta] = static_cast<uint8_t>(txsta & ~kTrmt);
-    // The transfer takes the cycle after the write; the frame starts with it.
-    uartTxEnd_ = cycles_ + 1 + UartFrameCycles(true);
+    // The transfer takes the cycle after the write, and the frame starts with it; a byte waiting in
+    // TXREG follows the previous frame's stop bit without a gap.
+    uartTxEnd_ = (eventCycle_ != kNever ? eventCycle_ : cycles_ + 1) + UartFrameCycles(true);
     file_[kPir1] |= kTxif;
     RequestInterruptCheck();
 }

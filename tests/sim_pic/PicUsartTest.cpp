@@ -204,5 +204,66 @@ TEST(PicUsart, TransmitAgreesWithGpsim) {
     }
 }
 
+// Timer1, Timer2 and the transmitter interrupting the same program: over 100000 cycles every
+// interrupt is counted as gpsim counts it. A flag due in the cycle after a match must survive a
+// reschedule in between, and back-to-back frames must not drift by the interrupt latency.
+TEST(PicUsart, BusyPeripheralsCountTheirInterruptsAsGpsim) {
+    if (!ToolAvailable("gpsim")) GTEST_SKIP() << "gpsim not installed";
+    auto l = Build("16F628", "16f628", kParts[0].config, R"(
+        org 0
+        goto start
+        org 4
+        movwf 0x70
+        btfss PIR1,TMR1IF
+        goto t2
+        bcf PIR1,TMR1IF
+        movlw 0xFC
+        movwf TMR1H
+        incf 0x22,f
+t2      btfss PIR1,TMR2IF
+        goto tx
+        bcf PIR1,TMR2IF
+        incf 0x23,f
+tx      btfss PIR1,TXIF
+        goto out
+        incf 0x24,f
+        movf 0x24,w
+        movwf TXREG
+out     movf 0x70,w
+        retfie
+start   bsf STATUS,RP0
+        movlw 1
+        movwf SPBRG
+        movlw (1<<TXEN)|(1<<BRGH)
+        movwf TXSTA
+        movlw 0xFF
+        movwf PR2
+        movlw (1<<TMR1IE)|(1<<TMR2IE)|(1<<TXIE)
+        movwf PIE1
+        bcf STATUS,RP0
+        bsf RCSTA,SPEN
+        movlw 0x04
+        movwf T2CON
+        movlw 0x01
+        movwf T1CON
+        movlw 0xC0
+        movwf INTCON
+loop    incf 0x20,f
+        goto loop
+done    goto done
+)");
+    auto& c = *l.core;
+    int sent = 0;
+    c.SetUartSink([&](uint8_t) { ++sent; });
+    c.Run(100000);
+    GpsimResult g = RunGpsim(l.program, "done", 100000);
+    ASSERT_TRUE(g.ok) << g.log;
+    EXPECT_EQ(c.ReadRegister(0x22), g.ram[0x22]);  // Timer1: every 1024 cycles
+    EXPECT_EQ(c.ReadRegister(0x23), g.ram[0x23]);  // Timer2: every 256 cycles
+    EXPECT_EQ(c.ReadRegister(0x24), g.ram[0x24]);  // bytes handed to TXREG: one per 80-cycle frame
+    EXPECT_EQ(c.ReadRegister(0x23), (100000 / 256) % 256);
+    EXPECT_NEAR(sent, 100000 / 80, 2);
+}
+
 }  // namespace
 }  // namespace zepa::sim::test
