@@ -213,6 +213,7 @@ void PicCore::DoReset(InternalReset kind) {
     uartRxEnd_ = kNever;
     uartRxFrom_ = cycles_;
     uartFifo_.clear();
+    adcEnd_ = kNever;
     for (int p = 0; p < PortCount(); ++p) UpdatePins(p);
     // A reset is not a pin change: the hold latches start from the present levels.
     for (auto& p : ports_) p.hold = p.levels;
@@ -420,6 +421,7 @@ void PicCore::WriteRegister(uint16_t address, uint8_t value) {
     case SfrKind::Txsta:
     case SfrKind::Rcsta:
     case SfrKind::Txreg: WriteUsart(*s, value); return;
+    case SfrKind::Adcon0: WriteAdcon0(*s, value); return;
     case SfrKind::Option: {
         SyncTmr0();
         uint8_t old = file_[c];

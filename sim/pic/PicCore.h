@@ -135,6 +135,16 @@ public:
     // receiver is on. A byte with its stop bit 0 sets FERR.
     void UartReceive(uint8_t byte, bool stopBit = true);
     size_t UartInputPending() const { return uartInput_.size(); }
+    // ---- Analog inputs --------------------------------------------------------------------------
+    // Channels AN0..AN7 that the part has (0 when it has no A/D converter).
+    int AnalogChannelCount() const;
+    // The voltage at ANn, and the supply the converter takes as its reference without VREF pins.
+    void SetAnalogInput(int channel, double volts);
+    double AnalogInput(int channel) const;
+    void SetSupplyVolts(double volts) { supplyVolts_ = volts; }
+    // Instruction cycles of one conversion at the present ADCS setting.
+    uint64_t AdcConversionCycles() const;
+
     // Instruction cycles of one bit and of one frame at the present SPBRG, BRGH, SYNC, TX9/RX9.
     uint64_t UartBitCycles() const;
     uint64_t UartFrameCycles(bool transmit) const;
@@ -251,6 +261,11 @@ private:
     void ServicePeripherals();
     void SetPeripheralFlag(uint8_t mask);  // in PIR1
 
+    // A/D converter (PicAdc.cpp)
+    void WriteAdcon0(const SfrSpec& s, uint8_t value);
+    void AdcDone();
+    bool AdcOnRcClock() const;
+
     // USART (PicUsart.cpp)
     struct UartByte {
         uint8_t byte = 0;
@@ -337,6 +352,10 @@ private:
     std::vector<UartByte> uartInput_;
     std::vector<UartByte> uartFifo_;
     UartSink uartSink_;
+    std::array<double, 8> analogVolts_{};
+    double supplyVolts_ = 5.0;
+    uint16_t adcSample_ = 0;        // the result of the conversion under way
+    uint64_t adcEnd_ = kNever;
     uint64_t periphEvent_ = kNever;  // earliest of the peripheral events above
     uint64_t wdtStart_ = 0;
     uint64_t wdtTimeout_ = kNever;

@@ -45,6 +45,17 @@ enum class SfrKind : uint8_t {
     Rcsta,
     Txreg,
     Rcreg,
+    Adcon0,      // GO/DONE starts a conversion
+};
+
+// The 10-bit A/D converters the simulator runs (ADCON0 0x1F, ADRESH 0x1E, ADRESL 0x9E, ADIF in
+// PIR1 bit 6).
+enum class AdcKind : uint8_t {
+    None,
+    F877,        // ADCON0 ADCS1:0 CHS2:0 GO ADON; ADCON1 ADFM PCFG3:0
+    F877A,       // and ADCS2 in ADCON1 bit 6
+    F675,        // ADCON0 ADFM VCFG CHS1:0 GO ADON; ADCS2:0 in ANSEL 6:4
+    F676,        // ADCON0 ADFM VCFG CHS2:0 GO ADON; ADCS2:0 in ADCON1 6:4
 };
 
 struct SfrSpec {
@@ -163,6 +174,7 @@ struct PicModel {
     PinRef t1gatePin;               // T1G of the 12F675 family (TMR1GE gates the count)
     // USART: TXSTA 0x98, RCSTA 0x18, TXREG 0x19, RCREG 0x1A, SPBRG 0x99; TXIF, RCIF in PIR1.
     bool usart = false;
+    AdcKind adc = AdcKind::None;
 
     uint16_t pconAddress = 0;
     uint8_t pconPor = 0;            // POR bit (cleared by a power-on reset)

@@ -310,7 +310,8 @@ void Build16F877(PicModel& m, bool isA) {
     b.Sfr(0x1C, K::Plain, 0xFF, 0, 0xFF);          // CCPR2H
     b.Sfr(0x1D, K::Plain, 0x3F, 0, 0x00);          // CCP2CON
     b.Sfr(0x1E, K::Plain, 0xFF, 0, 0xFF);          // ADRESH
-    b.Sfr(0x1F, K::Plain, 0xFD, 0, 0x00);          // ADCON0
+    b.Sfr(0x1F, K::Adcon0, 0xFD, 0, 0x00);         // ADCON0
+    m.adc = isA ? AdcKind::F877A : AdcKind::F877;
     b.Sfr(0x8C, K::IntFlags, 0xFF, 0, 0);          // PIE1
     b.Sfr(0x8D, K::IntFlags, 0x19, 0, 0);          // PIE2
     b.Pcon(0x8E, 0x03, 0x00, 0x02, 0x01);
@@ -386,7 +387,8 @@ void BuildFamily5(PicModel& m, bool portsAC, bool hasAdc) {
     b.Sfr(0x99, K::Plain, 0xAF, 0, 0x00);          // VRCON
     if (hasAdc) {
         b.Sfr(0x1E, K::Plain, 0xFF, 0, 0xFF);      // ADRESH
-        b.Sfr(0x1F, K::Plain, 0xDF, 0, 0x00);      // ADCON0
+        b.Sfr(0x1F, K::Adcon0, 0xDF, 0, 0x00);     // ADCON0
+        m.adc = portsAC ? AdcKind::F676 : AdcKind::F675;
         b.Sfr(0x9E, K::Plain, 0xFF, 0, 0xFF);      // ADRESL
         if (portsAC) {
             b.Sfr(0x91, K::PinControl, 0xFF, 0xFF, 0x00);  // ANSEL

@@ -125,6 +125,7 @@ void PicCore::WriteSpecial(uint16_t cell, uint8_t value) {
     case SfrKind::Rcsta:
     case SfrKind::Txreg: WriteUsart(s, value); return;
     case SfrKind::Rcreg: return;
+    case SfrKind::Adcon0: WriteAdcon0(s, value); return;
     case SfrKind::PinControl:
         StoreMasked(cell, value);
         for (int p = 0; p < PortCount(); ++p) UpdatePins(p);

@@ -125,11 +125,13 @@ void PicCore::SyncPeripherals() {
 }
 
 void PicCore::SchedulePeripherals() {
-    if (!model_.timer1 && !model_.timer2 && !model_.usart) return;
+    if (!model_.timer1 && !model_.timer2 && !model_.usart && model_.adc == AdcKind::None) return;
     ScheduleTimer1();
     ScheduleTimer2();
     ScheduleUsart();
-    periphEvent_ = std::min({t1Event_, t2Event_, uartTxEnd_, uartRxEnd_});
+    // The A/D on its RC clock goes on in sleep; on the oscillator it stops there.
+    const uint64_t adc = sleeping_ && !AdcOnRcClock() ? kNever : adcEnd_;
+    periphEvent_ = std::min({t1Event_, t2Event_, uartTxEnd_, uartRxEnd_, adc});
     limit_ = std::min(limit_, periphEvent_);
 }
 
@@ -144,6 +146,10 @@ void PicCore::ServicePeripherals() {
         SetPeripheralFlag(0x02);  // TMR2IF
     }
     if (cycles_ >= uartTxEnd_ || cycles_ >= uartRxEnd_) UsartEvents();
+    if (cycles_ >= adcEnd_ && (!sleeping_ || AdcOnRcClock())) {
+        eventCycle_ = adcEnd_;
+        AdcDone();
+    }
     eventCycle_ = kNever;
     SchedulePeripherals();
 }

@@ -294,3 +294,79 @@ TEST(ZepaRunInputs, UartInFeedsTheReceiverAndUartOutPrintsWhatIsSent)
 
 }  // namespace
 }  // namespace zepa::run::test
+
+namespace zepa::run::test {
+namespace {
+
+// --analog sets the voltage an A/D conversion finds at the pin (VDD 5 V): 16F877 AN2 right
+// justified, 12F675 AN3 (GP4) left justified.
+TEST(ZepaRunInputs, AnalogSetsTheVoltageTheConverterReads)
+{
+    const auto f877 = AssembleBody("16f877", "_WDT_OFF & _XT_OSC & _LVP_OFF", R"(
+        org 0
+        bsf STATUS,RP0
+        movlw 0x80
+        movwf ADCON1
+        bcf STATUS,RP0
+        movlw 0x51          ; Fosc/8, AN2, ADON
+        movwf ADCON0
+        bsf ADCON0,GO
+wait    btfsc ADCON0,GO
+        goto wait
+done    goto done
+)");
+    ASSERT_TRUE(f877.ok) << f877.log;
+    const auto f675 = AssembleBody("12f675", "_WDT_OFF & _XT_OSC & _MCLRE_ON", R"(
+        org 0
+        movlw 0x0D          ; left justified, AN3, ADON
+        movwf ADCON0
+        bsf ADCON0,GO
+wait    btfsc ADCON0,GO
+        goto wait
+done    goto done
+)");
+    ASSERT_TRUE(f675.ok) << f675.log;
+    struct Case {
+        const sim::test::Assembled* program;
+        std::vector<std::string> analog;
+        uint8_t adresh;
+        uint8_t adresl;
+    };
+    const Case cases[] = {
+        {&f877, {"--analog", "AN2=2.5"}, 0x02, 0x00},
+        {&f877, {"--analog", "AN2=1", "--analog", "an0=4"}, 0x00, 0xCC},
+        {&f877, {}, 0x00, 0x00},
+        {&f675, {"--analog=AN3=3.3"}, 0xA8, 0xC0},  // 675 = 0x2A3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.analog));
+        std::vector<std::string> args = {CodPath(*c.program), "--until", "done", "--dump"};
+        args.insert(args.end(), c.analog.begin(), c.analog.end());
+        const ProgramRun r = RunZepa(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto dump = ParseDump(r.out);
+        EXPECT_EQ(dump[0x1E], c.adresh);
+        EXPECT_EQ(dump[0x9E], c.adresl);
+    }
+
+    const auto f84 = AssembleBody("16f84a", "_WDT_OFF & _XT_OSC", "        org 0\ndone    goto done\n");
+    ASSERT_TRUE(f84.ok);
+    const std::pair<std::vector<std::string>, std::string> errors[] = {
+        {{CodPath(f84), "--analog", "AN0=1"}, "no such analog input on PIC16F84A: AN0"},
+        {{CodPath(f675), "--analog", "AN4=1"}, "no such analog input on PIC12F675: AN4"},
+        {{CodPath(f877), "--analog", "AN0"}, "an analog input is set as ANn=VOLTS"},
+        {{CodPath(f877), "--analog", "AN0=high"}, "an analog input is set as ANn=VOLTS"},
+        {{CodPath(f877), "--analog", "RA0=1"}, "an analog input is set as ANn=VOLTS"},
+        {{CodPath(f877), "--analog", "AN0=-1"}, "an analog input is set as ANn=VOLTS"},
+    };
+    for (const auto& [args, message] : errors) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ProgramRun r = RunZepa(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace zepa::run::test

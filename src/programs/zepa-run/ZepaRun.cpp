@@ -209,6 +209,12 @@ int RunZepaRun(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (const auto& [pin, level] : plan->pins)
         core->SetPinInput(pin.port, pin.bit, level);
 
+    for (const AnalogSetting& a : options.analog) {
+        if (a.channel >= core->AnalogChannelCount())
+            return fail(Text::kNoAnalog + ProcessorName(program) + ": AN" + std::to_string(a.channel));
+        core->SetAnalogInput(a.channel, a.volts);
+    }
+
     // The serial line: what the target sends goes out as it is sent; its state line keeps a line
     // of its own.
     if ((options.uartIn || options.uartOut) && !core->HasUsart())
