@@ -77,11 +77,12 @@ main    incf 0x20,f
         end
 )";
 
-// The tight loop of a program that keeps the peripherals busy (16F628): Timer1 interrupts every
-// 1024 cycles, Timer2 every 256, and the USART sends a byte every frame at 115200 baud (80 cycles)
-// from its transmit interrupt. The peripherals cost only when they change state.
+// The tight loop of a program that keeps the peripherals of a 16F877 at 4 MHz busy: Timer1
+// interrupts every 1024 cycles, Timer2 every 1024 and starts an A/D conversion each time, and the
+// USART sends a byte every frame at 9600 baud (1040 cycles) from its transmit interrupt. The
+// peripherals cost only when they change state.
 const char* kPeripherals = R"(
-        include "p16f628.inc"
+        include "p16f877.inc"
         __config _WDT_OFF & _XT_OSC & _LVP_OFF
         errorlevel -302
         org 0
@@ -98,6 +99,7 @@ t2      btfss PIR1,TMR2IF
         goto tx
         bcf PIR1,TMR2IF
         incf 0x23,f
+        bsf ADCON0,GO
 tx      btfss PIR1,TXIF
         goto out
         incf 0x24,f
@@ -105,10 +107,10 @@ tx      btfss PIR1,TXIF
         movwf TXREG
 out     movf 0x70,w
         retfie
-start   movlw 7
-        movwf CMCON
-        bsf STATUS,RP0
-        movlw 1
+start   bsf STATUS,RP0
+        movlw 0x8E
+        movwf ADCON1
+        movlw D'25'
         movwf SPBRG
         movlw (1<<TXEN)|(1<<BRGH)
         movwf TXSTA
@@ -118,7 +120,9 @@ start   movlw 7
         movwf PIE1
         bcf STATUS,RP0
         bsf RCSTA,SPEN
-        movlw 0x04
+        movlw 0x41
+        movwf ADCON0
+        movlw 0x05
         movwf T2CON
         movlw 0x01
         movwf T1CON
@@ -170,8 +174,8 @@ Program Assemble(const std::string& name, const char* source, const std::string&
     return p;
 }
 
-// The programs of the peripherals run on the 16F628, the others on the 16F84A.
-std::string GpasmName(const char* name) { return std::string(name) == "peripherals" ? "16f628" : "16f84"; }
+// The program of the peripherals runs on the 16F877, the others on the 16F84A.
+std::string GpasmName(const char* name) { return std::string(name) == "peripherals" ? "16f877" : "16f84"; }
 
 const Program& Get(const char* name, const char* source) {
     static std::map<std::string, Program> cache;
@@ -181,7 +185,7 @@ const Program& Get(const char* name, const char* source) {
 }
 
 std::unique_ptr<PicCore> Load(const Program& p, const char* name) {
-    const char* processor = GpasmName(name) == "16f628" ? "16F628" : "16F84A";
+    const char* processor = GpasmName(name) == "16f877" ? "16F877" : "16F84A";
     auto core = PicCore::Create(zepa::SelectProcessor(zepa::FindProcessor(processor)));
     for (auto [a, w] : p.words) {
         if (a < 0x2000) core->SetProgramWord(static_cast<uint16_t>(a), w);
