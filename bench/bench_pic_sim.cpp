@@ -1,5 +1,5 @@
-// Simulated instruction cycles per second of host time, on three programs: a tight loop, calls with
-// table lookups, and timer-0 interrupts. The same programs also run in gpsim (when installed) for a
+// Simulated instruction cycles per second of host time, on four programs: a tight loop, calls with
+// table lookups, timer-0 interrupts, and the tight loop beside busy Timer1, Timer2 and USART. The same programs also run in gpsim (when installed) for a
 // side-by-side figure. Hooks that are not set must cost nothing: the tight loop also runs with a
 // code break at an address it never reaches and with a register break on a register it never uses.
 
@@ -77,6 +77,65 @@ main    incf 0x20,f
         end
 )";
 
+// The tight loop of a program that keeps the peripherals of a 16F877 at 4 MHz busy: Timer1
+// interrupts every 1024 cycles, Timer2 every 1024 and starts an A/D conversion each time, and the
+// USART sends a byte every frame at 9600 baud (1040 cycles) from its transmit interrupt. The
+// peripherals cost only when they change state.
+const char* kPeripherals = R"(
+        include "p16f877.inc"
+        __config _WDT_OFF & _XT_OSC & _LVP_OFF
+        errorlevel -302
+        org 0
+        goto start
+        org 4
+        movwf 0x70
+        btfss PIR1,TMR1IF
+        goto t2
+        bcf PIR1,TMR1IF
+        movlw 0xFC
+        movwf TMR1H
+        incf 0x22,f
+t2      btfss PIR1,TMR2IF
+        goto tx
+        bcf PIR1,TMR2IF
+        incf 0x23,f
+        bsf ADCON0,GO
+tx      btfss PIR1,TXIF
+        goto out
+        incf 0x24,f
+        movf 0x24,w
+        movwf TXREG
+out     movf 0x70,w
+        retfie
+start   bsf STATUS,RP0
+        movlw 0x8E
+        movwf ADCON1
+        movlw D'25'
+        movwf SPBRG
+        movlw (1<<TXEN)|(1<<BRGH)
+        movwf TXSTA
+        movlw 0xFF
+        movwf PR2
+        movlw (1<<TMR1IE)|(1<<TMR2IE)|(1<<TXIE)
+        movwf PIE1
+        bcf STATUS,RP0
+        bsf RCSTA,SPEN
+        movlw 0x41
+        movwf ADCON0
+        movlw 0x05
+        movwf T2CON
+        movlw 0x01
+        movwf T1CON
+        movlw 0xC0
+        movwf INTCON
+        clrf 0x20
+loop    decfsz 0x20,f
+        goto loop
+        incf 0x21,f
+        goto loop
+        end
+)";
+
 struct Program {
     std::string dir;
     std::map<uint32_t, uint16_t> words;
@@ -98,7 +157,7 @@ std::map<uint32_t, uint16_t> ParseHex(const std::string& path) {
     return words;
 }
 
-Program Assemble(const std::string& name, const char* source) {
+Program Assemble(const std::string& name, const char* source, const std::string& processor) {
     static const std::string root = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "zepa-bench-XXXXXX").string();
         char* d = mkdtemp(pattern.data());
@@ -108,22 +167,26 @@ Program Assemble(const std::string& name, const char* source) {
     p.dir = root + "/" + name;
     std::filesystem::create_directories(p.dir);
     std::ofstream(p.dir + "/prog.asm") << source;
-    std::string cmd = "cd '" + p.dir + "' && gpasm -p16f84 prog.asm > /dev/null 2>&1";
+    std::string cmd = "cd '" + p.dir + "' && gpasm -p" + processor + " prog.asm > /dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return p;
     p.words = ParseHex(p.dir + "/prog.hex");
     p.ok = true;
     return p;
 }
 
+// The program of the peripherals runs on the 16F877, the others on the 16F84A.
+std::string GpasmName(const char* name) { return std::string(name) == "peripherals" ? "16f877" : "16f84"; }
+
 const Program& Get(const char* name, const char* source) {
     static std::map<std::string, Program> cache;
     auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(name, Assemble(name, source)).first;
+    if (it == cache.end()) it = cache.emplace(name, Assemble(name, source, GpasmName(name))).first;
     return it->second;
 }
 
-std::unique_ptr<PicCore> Load(const Program& p) {
-    auto core = PicCore::Create(zepa::SelectProcessor(zepa::FindProcessor("16F84A")));
+std::unique_ptr<PicCore> Load(const Program& p, const char* name) {
+    const char* processor = GpasmName(name) == "16f877" ? "16F877" : "16F84A";
+    auto core = PicCore::Create(zepa::SelectProcessor(zepa::FindProcessor(processor)));
     for (auto [a, w] : p.words) {
         if (a < 0x2000) core->SetProgramWord(static_cast<uint16_t>(a), w);
         if (a == 0x2007) core->SetConfigWord(w);
@@ -141,7 +204,7 @@ void RunOurs(benchmark::State& state, const char* name, const char* source,
         state.SkipWithError("gpasm is needed to build the benchmark programs");
         return;
     }
-    auto core = Load(p);
+    auto core = Load(p, name);
     if (setup) setup(*core);
     uint64_t cycles = 0;
     for (auto _ : state) {
@@ -201,7 +264,9 @@ void BM_Ours_TightLoop_UnusedRegisterBreak(benchmark::State& s) {
 }
 void BM_Ours_CallTable(benchmark::State& s) { RunOurs(s, "calltable", kCallTable); }
 void BM_Ours_Timer0Interrupts(benchmark::State& s) { RunOurs(s, "timer0", kTimerInterrupts); }
+void BM_Ours_Peripherals(benchmark::State& s) { RunOurs(s, "peripherals", kPeripherals); }
 void BM_Gpsim_TightLoop(benchmark::State& s) { RunGpsim(s, "tight", kTightLoop); }
+void BM_Gpsim_Peripherals(benchmark::State& s) { RunGpsim(s, "peripherals", kPeripherals); }
 void BM_Gpsim_CallTable(benchmark::State& s) { RunGpsim(s, "calltable", kCallTable); }
 void BM_Gpsim_Timer0Interrupts(benchmark::State& s) { RunGpsim(s, "timer0", kTimerInterrupts); }
 
@@ -210,8 +275,10 @@ BENCHMARK(BM_Ours_TightLoop_UnreachedCodeBreak)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ours_TightLoop_UnusedRegisterBreak)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ours_CallTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ours_Timer0Interrupts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ours_Peripherals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gpsim_TightLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gpsim_CallTable)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gpsim_Timer0Interrupts)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gpsim_Peripherals)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -86,7 +86,9 @@ void PicCore::SetAttributes(uint16_t address, uint8_t attributes) {
 // ---- Options -----------------------------------------------------------------------------------
 
 void PicCore::SetClockHz(uint32_t hz) {
+    SyncPeripherals();
     clockHz_ = hz ? hz : 4000000;
+    SchedulePeripherals();
     ScheduleWatchdog();
     Reschedule();
 }
@@ -126,6 +128,7 @@ void PicCore::Reset(ResetKind kind) {
 
 void PicCore::DoReset(InternalReset kind) {
     const bool cold = kind == InternalReset::PowerOn || kind == InternalReset::BrownOut;
+    SyncPeripherals();  // timer 1 keeps its count through a warm reset
     const bool wasSleeping = sleeping_;
     const uint8_t oldStatus = file_[kStatus];
 
@@ -198,9 +201,25 @@ void PicCore::DoReset(InternalReset kind) {
     tmr0From_ = cycles_;
     wdtStart_ = cycles_;
     UpdateBankOffset();
+    t1Prescaler_ = 0;
+    t1From_ = cycles_;
+    t2Prescaler_ = 0;
+    t2Postscaler_ = 0;
+    t2From_ = cycles_;
+    // Every reset clears SPEN and TXEN: the USART starts idle with an empty FIFO.
+    uartTxFull_ = false;
+    uartShifting_ = false;
+    uartTxEnd_ = kNever;
+    uartRxEnd_ = kNever;
+    uartRxFrom_ = cycles_;
+    uartFifo_.clear();
+    adcEnd_ = kNever;
     for (int p = 0; p < PortCount(); ++p) UpdatePins(p);
     // A reset is not a pin change: the hold latches start from the present levels.
     for (auto& p : ports_) p.hold = p.levels;
+    if (model_.t1gatePin.port >= 0)
+        t1GateOpen_ = ((ports_[static_cast<size_t>(model_.t1gatePin.port)].levels >> model_.t1gatePin.bit) & 1) == 0;
+    SchedulePeripherals();
     ScheduleTmr0();
     ScheduleWatchdog();
     Reschedule();
@@ -215,7 +234,9 @@ void PicCore::WakeUp() {
         return;
     }
     // As a wake-up by an interrupt source with GIE clear: the instruction after SLEEP is next.
+    SyncPeripherals();
     sleeping_ = false;
+    SchedulePeripherals();
     tmr0From_ = cycles_;
     ScheduleTmr0();
     Reschedule();
@@ -300,7 +321,7 @@ void PicCore::SetExternalBreakInput(bool level) {
 // ---- Running -----------------------------------------------------------------------------------
 
 void PicCore::Reschedule() {
-    uint64_t next = std::min({tmr0Overflow_, wdtTimeout_, eeDone_});
+    uint64_t next = std::min({tmr0Overflow_, wdtTimeout_, eeDone_, periphEvent_});
     limit_ = std::min(next, stopAt_);
     if (irqAfterNext_) limit_ = std::min(limit_, wakeCycle_ + 1);
     if (irqCheck_ || break_.active) limit_ = 0;
@@ -318,6 +339,7 @@ bool PicCore::ProcessPending() {
         eventCycle_ = eeDone_;
         EepromWriteDone();
     }
+    if (cycles_ >= periphEvent_) ServicePeripherals();
     eventCycle_ = kNever;
     if (cycles_ >= wdtTimeout_) WatchdogTimeout();
     if (irqAfterNext_ && cycles_ > wakeCycle_) {
@@ -362,6 +384,10 @@ uint8_t PicCore::ReadRegister(uint16_t address) const {
     case SfrKind::Pcl: return static_cast<uint8_t>(pc_);
     case SfrKind::Tmr0: return CurrentTmr0();
     case SfrKind::Port: return ports_[s->unit].levels;
+    case SfrKind::Tmr1L: return static_cast<uint8_t>(CurrentTmr1());
+    case SfrKind::Tmr1H: return static_cast<uint8_t>(CurrentTmr1() >> 8);
+    case SfrKind::Tmr2: return CurrentTmr2();
+    case SfrKind::Rcreg: return PeekRcreg();
     default: return static_cast<uint8_t>(file_[c] | s->readOnes);
     }
 }
@@ -386,6 +412,16 @@ void PicCore::WriteRegister(uint16_t address, uint8_t value) {
         Reschedule();
         return;
     case SfrKind::Port: SetLatch(s->unit, value); return;
+    case SfrKind::Tmr1L:
+    case SfrKind::Tmr1H:
+    case SfrKind::T1con: WriteTimer1(*s, value); return;
+    case SfrKind::Tmr2:
+    case SfrKind::T2con:
+    case SfrKind::Pr2: WriteTimer2(*s, value); return;
+    case SfrKind::Txsta:
+    case SfrKind::Rcsta:
+    case SfrKind::Txreg: WriteUsart(*s, value); return;
+    case SfrKind::Adcon0: WriteAdcon0(*s, value); return;
     case SfrKind::Option: {
         SyncTmr0();
         uint8_t old = file_[c];
@@ -404,6 +440,7 @@ void PicCore::WriteRegister(uint16_t address, uint8_t value) {
     }
     if (s->kind == SfrKind::Intcon || s->kind == SfrKind::IntFlags || s->kind == SfrKind::Eecon1)
         RequestInterruptCheck();
+    if (s->kind == SfrKind::IntFlags) SchedulePeripherals();
 }
 
 void PicCore::SetPrescaler(uint8_t value) {

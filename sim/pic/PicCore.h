@@ -119,7 +119,7 @@ public:
     uint8_t Tris(int port) const;
     // Value latched by the last read of the port, which pin changes are compared with.
     uint8_t PortHold(int port) const { return ports_[static_cast<size_t>(port)].hold; }
-    // Levels of the pins, as an instruction reading the port would see them.
+    // Levels of the pins, as an instruction reading the port would see them (analog inputs read 0).
     uint8_t PinLevels(int port) const { return ports_[static_cast<size_t>(port)].levels; }
     // Drive an input pin from outside, or leave it floating (pull-up or 0).
     void SetPinInput(int port, int bit, bool level);
@@ -127,6 +127,29 @@ public:
     void SetPortInputs(int port, uint8_t levels, uint8_t driven = 0xFF);
     // The timer 0 clock input (the dedicated T0CKI pin of 16C5x parts, else its port pin).
     void SetT0ckiInput(bool level);
+
+    // ---- USART ---------------------------------------------------------------------------------
+    bool HasUsart() const { return model_.usart; }
+    // Called with each byte the transmitter sends, at the end of its frame.
+    using UartSink = std::function<void(uint8_t)>;
+    void SetUartSink(UartSink sink);
+    // Queues a byte for the receive line; it is shifted in at the programmed bit time while the
+    // receiver is on. A byte with its stop bit 0 sets FERR.
+    void UartReceive(uint8_t byte, bool stopBit = true);
+    size_t UartInputPending() const { return uartInput_.size(); }
+    // ---- Analog inputs --------------------------------------------------------------------------
+    // Channels AN0..AN7 that the part has (0 when it has no A/D converter).
+    int AnalogChannelCount() const;
+    // The voltage at ANn, and the supply the converter takes as its reference without VREF pins.
+    void SetAnalogInput(int channel, double volts);
+    double AnalogInput(int channel) const;
+    void SetSupplyVolts(double volts) { supplyVolts_ = volts; }
+    // Instruction cycles of one conversion at the present ADCS setting.
+    uint64_t AdcConversionCycles() const;
+
+    // Instruction cycles of one bit and of one frame at the present SPBRG, BRGH, SYNC, TX9/RX9.
+    uint64_t UartBitCycles() const;
+    uint64_t UartFrameCycles(bool transmit) const;
 
 private:
     static constexpr uint16_t kUnimplementedCell = kDataSpace;
@@ -219,6 +242,48 @@ private:
     void CheckPortChange();
     void ExternalT0ckiEdge();
 
+    // Timer 1 (PicTimer1.cpp) and timer 2 (PicTimer2.cpp): counted lazily from the cycle counter
+    // like timer 0, with the cycle of the next flag as a scheduled event.
+    enum class T1Source : uint8_t { Off, Cycles, Oscillator, Pin };
+    T1Source Timer1Source() const;
+    uint64_t Timer1Ticks(T1Source source, uint64_t cycle) const;
+    void SyncTimer1();
+    uint16_t CurrentTmr1() const;
+    void Timer1Count(uint64_t ticks);
+    void ScheduleTimer1();
+    void WriteTimer1(const SfrSpec& s, uint8_t value);
+    void Timer1PinsChanged(int port, uint8_t changed);
+    void SyncTimer2();
+    uint8_t CurrentTmr2() const;
+    void ScheduleTimer2();
+    void WriteTimer2(const SfrSpec& s, uint8_t value);
+    // Before and after anything that changes how the timers count (sleep, clock, reset).
+    void SyncPeripherals();
+    void SchedulePeripherals();
+    void ServicePeripherals();
+    void SetPeripheralFlag(uint8_t mask);  // in PIR1
+
+    // A/D converter (PicAdc.cpp)
+    void WriteAdcon0(const SfrSpec& s, uint8_t value);
+    void AdcDone();
+    bool AdcOnRcClock() const;
+
+    // USART (PicUsart.cpp)
+    struct UartByte {
+        uint8_t byte = 0;
+        bool stopBit = true;
+    };
+    void WriteUsart(const SfrSpec& s, uint8_t value);
+    uint8_t ReadRcreg();
+    uint8_t PeekRcreg() const;
+    void UartLoadShiftRegister();
+    void ScheduleUsart();
+    void UsartEvents();
+
+    // Analog inputs (PicAnalogPins.cpp)
+    uint8_t AnalogChannelsOn() const;  // AN7..AN0 set up as analog
+    uint8_t AnalogPins(int port) const;
+
     // Flow (PicCore.cpp)
     void Push(uint16_t address);
     uint16_t Pop();
@@ -246,6 +311,7 @@ private:
     std::vector<bool> isGpr_;
 
     uint8_t w_ = 0;
+    uint8_t statusKeep_ = 0;    // STATUS bits the executing instruction's write leaves alone
     uint16_t pc_ = 0;
     uint16_t bankOffset_ = 0;
     std::array<uint16_t, 8> stack_{};
@@ -271,6 +337,28 @@ private:
     uint8_t prescaler_ = 0;
     uint64_t tmr0From_ = 0;     // cycle from which TMR0 counts again (after a write: two later)
     uint64_t tmr0Overflow_ = kNever;
+    uint8_t t1Prescaler_ = 0;   // 3-bit ripple counter in front of timer 1
+    uint64_t t1From_ = 0;       // cycle up to which timer 1 has counted
+    uint64_t t1Event_ = kNever; // next overflow that sets TMR1IF
+    bool t1GateOpen_ = true;
+    uint8_t t2Prescaler_ = 0;   // 4-bit counter in front of timer 2
+    uint8_t t2Postscaler_ = 0;  // matches since the last TMR2IF
+    uint64_t t2From_ = 0;
+    uint64_t t2Event_ = kNever; // next match that sets TMR2IF
+    bool uartTxFull_ = false;   // TXREG holds a byte not yet in the shift register
+    bool uartShifting_ = false;
+    uint8_t uartShiftByte_ = 0;
+    uint64_t uartTxEnd_ = kNever;   // end of the frame being sent
+    uint64_t uartRxFrom_ = 0;       // the receive line is free from this cycle
+    uint64_t uartRxEnd_ = kNever;   // end of the frame being received
+    std::vector<UartByte> uartInput_;
+    std::vector<UartByte> uartFifo_;
+    UartSink uartSink_;
+    std::array<double, 8> analogVolts_{};
+    double supplyVolts_ = 5.0;
+    uint16_t adcSample_ = 0;        // the result of the conversion under way
+    uint64_t adcEnd_ = kNever;
+    uint64_t periphEvent_ = kNever;  // earliest of the peripheral events above
     uint64_t wdtStart_ = 0;
     uint64_t wdtTimeout_ = kNever;
 

@@ -122,6 +122,17 @@ inline __attribute__((always_inline)) void PicCore::Execute(const Op& op, uint16
         else
             w_ = static_cast<uint8_t>(r);
     };
+    // An instruction that affects Z, DC or C cannot write those bits when STATUS is its
+    // destination: they come from the instruction's logic alone (CLRF STATUS gives 000u u1uu).
+    auto destFlags = [&](unsigned r) {
+        if (op.bit) {
+            statusKeep_ = kC | kDc | kZ;
+            WriteF(a, static_cast<uint8_t>(r));
+            statusKeep_ = 0;
+        } else {
+            w_ = static_cast<uint8_t>(r);
+        }
+    };
     auto skip = [&] {
         pc_ = static_cast<uint16_t>((pc_ + 1) & pcMask_);
         ++cycles_;
@@ -155,60 +166,62 @@ inline __attribute__((always_inline)) void PicCore::Execute(const Op& op, uint16
         status |= kZ;
         break;
     case kClrf:  // CLRF f  Z
+        statusKeep_ = kC | kDc | kZ;
         WriteF(a, 0);
+        statusKeep_ = 0;
         status |= kZ;
         break;
     case kSubwf: {  // SUBWF f,d  C,DC,Z
         auto [r, s] = sub(ReadF(a), w_);
-        dest(r);
+        destFlags(r);
         status = static_cast<uint8_t>((status & ~(kC | kDc | kZ)) | (s & (kC | kDc | kZ)));
         break;
     }
     case kDecf: {  // DECF f,d  Z
         unsigned r = (ReadF(a) - 1u) & 0xFF;
-        dest(r);
+        destFlags(r);
         setZ(r);
         break;
     }
     case kIorwf: {  // IORWF f,d  Z
         unsigned r = ReadF(a) | w_;
-        dest(r);
+        destFlags(r);
         setZ(r);
         break;
     }
     case kAndwf: {  // ANDWF f,d  Z
         unsigned r = ReadF(a) & w_;
-        dest(r);
+        destFlags(r);
         setZ(r);
         break;
     }
     case kXorwf: {  // XORWF f,d  Z
         unsigned r = ReadF(a) ^ w_;
-        dest(r);
+        destFlags(r);
         setZ(r);
         break;
     }
     case kAddwf: {  // ADDWF f,d  C,DC,Z
         auto [r, s] = add(ReadF(a), w_);
-        dest(r);
+        destFlags(r);
         status = static_cast<uint8_t>((status & ~(kC | kDc | kZ)) | (s & (kC | kDc | kZ)));
         break;
     }
     case kMovf: {  // MOVF f,d  Z
         unsigned r = ReadF(a);
-        dest(r);
+        destFlags(r);
         setZ(r);
         break;
     }
     case kComf: {  // COMF f,d  Z
         unsigned r = ~ReadF(a) & 0xFFu;
-        dest(r);
+        destFlags(r);
         setZ(r);
         break;
     }
     case kIncf: {  // INCF f,d  Z
         unsigned r = (ReadF(a) + 1u) & 0xFF;
-        dest(r);
+        destFlags(r);
         setZ(r);
         break;
     }
@@ -221,14 +234,14 @@ inline __attribute__((always_inline)) void PicCore::Execute(const Op& op, uint16
     case kRrf: {  // RRF f,d  C
         unsigned v = ReadF(a);
         unsigned r = (v >> 1) | ((status & kC) << 7);
-        dest(r);
+        destFlags(r);
         status = static_cast<uint8_t>((status & ~kC) | (v & 1));
         break;
     }
     case kRlf: {  // RLF f,d  C
         unsigned v = ReadF(a);
         unsigned r = ((v << 1) | (status & kC)) & 0xFF;
-        dest(r);
+        destFlags(r);
         status = static_cast<uint8_t>((status & ~kC) | (v >> 7));
         break;
     }
@@ -393,7 +406,7 @@ StopReason PicCore::RunLoop(uint64_t maxCycles, bool single) {
         }
         if (sleeping_) {
             // Time passes without instructions until the next event (or the end of the run).
-            uint64_t next = std::min({tmr0Overflow_, wdtTimeout_, eeDone_});
+            uint64_t next = std::min({tmr0Overflow_, wdtTimeout_, eeDone_, periphEvent_});
             if (single) {
                 if (executed || next == kNever) break;
                 cycles_ = std::max(cycles_, next);

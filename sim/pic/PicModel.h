@@ -35,6 +35,27 @@ enum class SfrKind : uint8_t {
     Eecon1,
     Eecon2,
     Pcon,
+    Tmr1L,       // timer 1 counts in these two; reads bring it up to date
+    Tmr1H,
+    T1con,
+    Tmr2,
+    T2con,
+    Pr2,
+    Txsta,       // the USART: TXSTA, RCSTA, TXREG, RCREG (SPBRG is plain)
+    Rcsta,
+    Txreg,
+    Rcreg,
+    Adcon0,      // GO/DONE starts a conversion
+};
+
+// The 10-bit A/D converters the simulator runs (ADCON0 0x1F, ADRESH 0x1E, ADRESL 0x9E, ADIF in
+// PIR1 bit 6).
+enum class AdcKind : uint8_t {
+    None,
+    F877,        // ADCON0 ADCS1:0 CHS2:0 GO ADON; ADCON1 ADFM PCFG3:0
+    F877A,       // and ADCS2 in ADCON1 bit 6
+    F675,        // ADCON0 ADFM VCFG CHS1:0 GO ADON; ADCS2:0 in ANSEL 6:4
+    F676,        // ADCON0 ADFM VCFG CHS2:0 GO ADON; ADCS2:0 in ADCON1 6:4
 };
 
 struct SfrSpec {
@@ -76,6 +97,21 @@ enum class ChangeDetect : uint8_t {
     None,
     FixedPins,    // fixed pins compared with the value latched at the last port read (RB7:RB4)
     IocRegister,  // the pins selected by an interrupt-on-change register
+};
+
+// Which pins the comparators take as analog inputs for each mode of CMCON<2:0>.
+enum class ComparatorPins : uint8_t {
+    None,
+    Ra0To3,       // 16F62x, 16C62x: RA0..RA3
+    Ra0To3A,      // 16F87xA: RA0..RA3, other mode table
+    CinPair,      // 12F629/675, 16F630/676: CIN+ on bit 0, CIN- on bit 1
+};
+
+// How the A/D's configuration register selects its analog pins.
+enum class AdcPins : uint8_t {
+    None,
+    Pcfg2,        // 16C71x: ADCON1<1:0>
+    Pcfg4,        // 16F87x, 16C712/715/716: ADCON1<3:0>
 };
 
 struct PicModel {
@@ -120,6 +156,25 @@ struct PicModel {
     uint16_t eeifAddress = 0;
     uint8_t eeifMask = 0;
     uint32_t eepromWriteUs = 4000;
+
+    // Analog inputs: while a block claims a pin its digital input is off and the pin reads 0.
+    std::array<PinRef, 8> analogChannels{};  // AN0..AN7
+    uint16_t cmconAddress = 0;
+    ComparatorPins comparatorPins = ComparatorPins::None;
+    int comparatorPort = -1;
+    uint16_t adcon1Address = 0;
+    AdcPins adcPins = AdcPins::None;
+    uint16_t anselAddress = 0;      // ANSEL bit i makes analogChannels[i] analog
+
+    // Timer 1 (TMR1L/TMR1H/T1CON at 0x0E..0x10) and timer 2 (TMR2/T2CON at 0x11/0x12, PR2 at
+    // 0x92); their flags are TMR1IF and TMR2IF, bits 0 and 1 of PIR1 at 0x0C.
+    bool timer1 = false;
+    bool timer2 = false;
+    PinRef t1ckiPin;                // the external clock input
+    PinRef t1gatePin;               // T1G of the 12F675 family (TMR1GE gates the count)
+    // USART: TXSTA 0x98, RCSTA 0x18, TXREG 0x19, RCREG 0x1A, SPBRG 0x99; TXIF, RCIF in PIR1.
+    bool usart = false;
+    AdcKind adc = AdcKind::None;
 
     uint16_t pconAddress = 0;
     uint8_t pconPor = 0;            // POR bit (cleared by a power-on reset)

@@ -1,11 +1,13 @@
 // Register maps of the simulated processors, from their data sheets. Peripherals that the
-// simulator does not run (timers 1/2, CCP, USART, SSP, A/D, comparators) are plain registers with
-// their implemented bits and reset values, so programs that set them up read back what a chip
-// would show.
+// simulator does not run are plain registers with their implemented bits and reset values, so
+// programs that set them up read back what a chip would show. The registers that make pins analog
+// (CMCON, ADCON1, ANSEL) change what the pins read.
 
 #include "sim/pic/PicModel.h"
 
 #include "core/device/ProcessorIndexes.h"
+
+#include <initializer_list>
 
 
 namespace zepa::sim {
@@ -71,6 +73,31 @@ public:
     }
 
     void Gpr(uint16_t first, uint16_t last) { m_.gprRanges.push_back({first, last}); }
+
+    // Timer 1 and timer 2 of the mid-range parts (PR2 is added at its place in bank 1).
+    void Timers(uint8_t t1conBits) {
+        Sfr(0x0E, K::Tmr1L, 0xFF, 0, 0xFF);
+        Sfr(0x0F, K::Tmr1H, 0xFF, 0, 0xFF);
+        Sfr(0x10, K::T1con, t1conBits, 0, 0x00);
+        Sfr(0x11, K::Tmr2, 0xFF, 0, 0x00);
+        Sfr(0x12, K::T2con, 0x7F, 0, 0x00);
+        m_.timer1 = true;
+        m_.timer2 = true;
+    }
+
+    // AN0.. on the listed bits of the first port, then on those of the second.
+    void AnalogPorts(int first, std::initializer_list<uint8_t> firstBits, int second,
+                     std::initializer_list<uint8_t> secondBits) {
+        size_t n = 0;
+        for (uint8_t bit : firstBits) m_.analogChannels[n++] = {first, bit};
+        for (uint8_t bit : secondBits) m_.analogChannels[n++] = {second, bit};
+    }
+
+    void Comparators(uint16_t cmcon, ComparatorPins pins, int port) {
+        m_.cmconAddress = cmcon;
+        m_.comparatorPins = pins;
+        m_.comparatorPort = port;
+    }
     void Alias(uint16_t from, uint16_t to, uint16_t count) { m_.aliases.push_back({from, to, count}); }
 
     // 0x70..0x7F reached from every bank.
@@ -154,7 +181,10 @@ void Build16C71x(PicModel& m, bool is711) {
     b.PortBFeatures(pb, a);
     b.Sfr(0x08, K::IntFlags, 0xDF, 0, 0);          // ADCON0 carries ADIF
     b.Sfr(0x09, K::Plain, 0xFF, 0, 0xFF, {0x89});  // ADRES
-    b.Sfr(0x88, K::Plain, 0x03, 0, 0);             // ADCON1
+    b.Sfr(0x88, K::PinControl, 0x03, 0, 0);        // ADCON1
+    b.AnalogPorts(a, {0, 1, 2, 3}, -1, {});
+    m.adcon1Address = 0x88;
+    m.adcPins = AdcPins::Pcfg2;
     b.Pcon(0x87, 0x03, 0x00, 0x02, 0x01);
     b.Source(0x08, 0x02, 0x0B, 0x40, false);       // ADIF, ADIE
     uint16_t top = is711 ? 0x4F : 0x2F;
@@ -183,7 +213,8 @@ void Build16C62x(PicModel& m, bool big) {
     BuildMidBase(b, m);
     b.Sfr(0x0C, K::IntFlags, 0x40, 0, 0);          // PIR1: CMIF
     b.Sfr(0x8C, K::IntFlags, 0x40, 0, 0);          // PIE1
-    b.Sfr(0x1F, K::Plain, 0xCF, 0, 0);             // CMCON
+    b.Sfr(0x1F, K::PinControl, 0xCF, 0, 0);        // CMCON
+    b.Comparators(0x1F, ComparatorPins::Ra0To3, 0);
     b.Sfr(0x9F, K::Plain, 0xEF, 0, 0);             // VRCON
     b.Pcon(0x8E, 0x03, 0x00, 0x02, 0x01);
     b.Source(0x0C, 0x40, 0x8C, 0x40, true);
@@ -198,24 +229,23 @@ void Build16F62x(PicModel& m) {
     int pb = b.Port("B", 0x06, 0x86, 0xFF, 0, 0, {0x106}, {0x186});
     b.PortBFeatures(pb, a);
     m.hasPeie = true;
-    b.Sfr(0x0C, K::IntFlags, 0xF7, 0, 0);          // PIR1
-    b.Sfr(0x0E, K::Plain, 0xFF, 0, 0xFF);          // TMR1L
-    b.Sfr(0x0F, K::Plain, 0xFF, 0, 0xFF);          // TMR1H
-    b.Sfr(0x10, K::Plain, 0x3F, 0, 0x00);          // T1CON
-    b.Sfr(0x11, K::Plain, 0xFF, 0, 0x00);          // TMR2
-    b.Sfr(0x12, K::Plain, 0x7F, 0, 0x00);          // T2CON
+    b.Sfr(0x0C, K::IntFlags, 0xF7, 0, 0).readOnly = 0x30;  // PIR1 (RCIF, TXIF follow the USART)
+    b.Timers(0x3F);
+    m.t1ckiPin = {pb, 6};                          // RB6/T1OSO/T1CKI
     b.Sfr(0x15, K::Plain, 0xFF, 0, 0xFF);          // CCPR1L
     b.Sfr(0x16, K::Plain, 0xFF, 0, 0xFF);          // CCPR1H
     b.Sfr(0x17, K::Plain, 0x3F, 0, 0x00);          // CCP1CON
-    b.Sfr(0x18, K::Plain, 0xFF, 0, 0x00);          // RCSTA
-    b.Sfr(0x19, K::Plain, 0xFF, 0, 0x00);          // TXREG
-    b.Sfr(0x1A, K::Plain, 0xFF, 0, 0x00);          // RCREG
-    b.Sfr(0x1F, K::Plain, 0xFF, 0, 0x00);          // CMCON
+    b.Sfr(0x18, K::Rcsta, 0xFF, 0, 0x00);          // RCSTA
+    b.Sfr(0x19, K::Txreg, 0xFF, 0, 0x00);          // TXREG
+    b.Sfr(0x1A, K::Rcreg, 0xFF, 0, 0x00);          // RCREG
+    b.Sfr(0x1F, K::PinControl, 0xFF, 0, 0x00);     // CMCON
+    b.Comparators(0x1F, ComparatorPins::Ra0To3, a);
     b.Sfr(0x8C, K::IntFlags, 0xF7, 0, 0);          // PIE1
     b.Pcon(0x8E, 0x0B, 0x08, 0x02, 0x01);
-    b.Sfr(0x92, K::Plain, 0xFF, 0xFF, 0x00);       // PR2
-    b.Sfr(0x98, K::Plain, 0xF7, 0x02, 0x00);       // TXSTA
+    b.Sfr(0x92, K::Pr2, 0xFF, 0xFF, 0x00);         // PR2
+    b.Sfr(0x98, K::Txsta, 0xF7, 0x02, 0x00);       // TXSTA
     b.Sfr(0x99, K::Plain, 0xFF, 0, 0x00);          // SPBRG
+    m.usart = true;
     b.Sfr(0x9F, K::Plain, 0xEF, 0, 0x00);          // VRCON
     b.Eeprom(0x9C, 0x0F, 0x9D, 0x9A, 0x9B, 0xFF, 4000);
     m.eeifAddress = 0x0C;
@@ -234,19 +264,19 @@ void Build16C71x2(PicModel& m, bool hasTimers) {
     b.Sfr(0x0C, K::IntFlags, pirBits, 0, 0);       // PIR1
     b.Sfr(0x8C, K::IntFlags, pirBits, 0, 0);       // PIE1
     if (hasTimers) {
-        b.Sfr(0x0E, K::Plain, 0xFF, 0, 0xFF);      // TMR1L
-        b.Sfr(0x0F, K::Plain, 0xFF, 0, 0xFF);      // TMR1H
-        b.Sfr(0x10, K::Plain, 0x3F, 0, 0x00);      // T1CON
-        b.Sfr(0x11, K::Plain, 0xFF, 0, 0x00);      // TMR2
-        b.Sfr(0x12, K::Plain, 0x7F, 0, 0x00);      // T2CON
+        b.Timers(0x3F);
+        m.t1ckiPin = {1, 6};                       // RB6/T1CKI
         b.Sfr(0x15, K::Plain, 0xFF, 0, 0xFF);      // CCPR1L
         b.Sfr(0x16, K::Plain, 0xFF, 0, 0xFF);      // CCPR1H
         b.Sfr(0x17, K::Plain, 0x3F, 0, 0x00);      // CCP1CON
-        b.Sfr(0x92, K::Plain, 0xFF, 0xFF, 0x00);   // PR2
+        b.Sfr(0x92, K::Pr2, 0xFF, 0xFF, 0x00);     // PR2
     }
     b.Sfr(0x1E, K::Plain, 0xFF, 0, 0xFF);          // ADRES
     b.Sfr(0x1F, K::Plain, 0xFD, 0, 0x00);          // ADCON0
-    b.Sfr(0x9F, K::Plain, 0x07, 0, 0x00);          // ADCON1
+    b.Sfr(0x9F, K::PinControl, 0x07, 0, 0x00);     // ADCON1
+    b.AnalogPorts(0, {0, 1, 2, 3}, -1, {});
+    m.adcon1Address = 0x9F;
+    m.adcPins = AdcPins::Pcfg4;
     b.Pcon(0x8E, 0x03, 0x00, 0x02, 0x01);
     b.Source(0x0C, pirBits, 0x8C, pirBits, true);
     b.Gpr(0x20, 0x7F);
@@ -260,44 +290,47 @@ void Build16F877(PicModel& m, bool isA) {
     int pb = b.Port("B", 0x06, 0x86, 0xFF, 0, 0, {0x106}, {0x186});
     b.Port("C", 0x07, 0x87, 0xFF);
     b.Port("D", 0x08, 0x88, 0xFF);
-    b.Port("E", 0x09, 0x89, 0x07, 0, 0, {}, {}, 0xF7);
+    int e = b.Port("E", 0x09, 0x89, 0x07, 0, 0, {}, {}, 0xF7);
+    b.AnalogPorts(a, {0, 1, 2, 3, 5}, e, {0, 1, 2});
     b.PortBFeatures(pb, a);
     m.hasPeie = true;
-    b.Sfr(0x0C, K::IntFlags, 0xFF, 0, 0);          // PIR1
+    b.Sfr(0x0C, K::IntFlags, 0xFF, 0, 0).readOnly = 0x30;  // PIR1 (RCIF, TXIF follow the USART)
     b.Sfr(0x0D, K::IntFlags, 0x19, 0, 0);          // PIR2
-    b.Sfr(0x0E, K::Plain, 0xFF, 0, 0xFF);          // TMR1L
-    b.Sfr(0x0F, K::Plain, 0xFF, 0, 0xFF);          // TMR1H
-    b.Sfr(0x10, K::Plain, 0x3F, 0, 0x00);          // T1CON
-    b.Sfr(0x11, K::Plain, 0xFF, 0, 0x00);          // TMR2
-    b.Sfr(0x12, K::Plain, 0x7F, 0, 0x00);          // T2CON
+    b.Timers(0x3F);
+    m.t1ckiPin = {2, 0};                           // RC0/T1OSO/T1CKI
     b.Sfr(0x13, K::Plain, 0xFF, 0, 0xFF);          // SSPBUF
     b.Sfr(0x14, K::Plain, 0xFF, 0, 0x00);          // SSPCON
     b.Sfr(0x15, K::Plain, 0xFF, 0, 0xFF);          // CCPR1L
     b.Sfr(0x16, K::Plain, 0xFF, 0, 0xFF);          // CCPR1H
     b.Sfr(0x17, K::Plain, 0x3F, 0, 0x00);          // CCP1CON
-    b.Sfr(0x18, K::Plain, 0xFF, 0, 0x00);          // RCSTA
-    b.Sfr(0x19, K::Plain, 0xFF, 0, 0x00);          // TXREG
-    b.Sfr(0x1A, K::Plain, 0xFF, 0, 0x00);          // RCREG
+    b.Sfr(0x18, K::Rcsta, 0xFF, 0, 0x00);          // RCSTA
+    b.Sfr(0x19, K::Txreg, 0xFF, 0, 0x00);          // TXREG
+    b.Sfr(0x1A, K::Rcreg, 0xFF, 0, 0x00);          // RCREG
     b.Sfr(0x1B, K::Plain, 0xFF, 0, 0xFF);          // CCPR2L
     b.Sfr(0x1C, K::Plain, 0xFF, 0, 0xFF);          // CCPR2H
     b.Sfr(0x1D, K::Plain, 0x3F, 0, 0x00);          // CCP2CON
     b.Sfr(0x1E, K::Plain, 0xFF, 0, 0xFF);          // ADRESH
-    b.Sfr(0x1F, K::Plain, 0xFD, 0, 0x00);          // ADCON0
+    b.Sfr(0x1F, K::Adcon0, 0xFD, 0, 0x00);         // ADCON0
+    m.adc = isA ? AdcKind::F877A : AdcKind::F877;
     b.Sfr(0x8C, K::IntFlags, 0xFF, 0, 0);          // PIE1
     b.Sfr(0x8D, K::IntFlags, 0x19, 0, 0);          // PIE2
     b.Pcon(0x8E, 0x03, 0x00, 0x02, 0x01);
     b.Sfr(0x91, K::Plain, 0xFF, 0, 0x00);          // SSPCON2
-    b.Sfr(0x92, K::Plain, 0xFF, 0xFF, 0x00);       // PR2
+    b.Sfr(0x92, K::Pr2, 0xFF, 0xFF, 0x00);         // PR2
     b.Sfr(0x93, K::Plain, 0xFF, 0, 0x00);          // SSPADD
     b.Sfr(0x94, K::Plain, 0xFF, 0, 0x00);          // SSPSTAT
-    b.Sfr(0x98, K::Plain, 0xF7, 0x02, 0x00);       // TXSTA
+    b.Sfr(0x98, K::Txsta, 0xF7, 0x02, 0x00);       // TXSTA
     b.Sfr(0x99, K::Plain, 0xFF, 0, 0x00);          // SPBRG
+    m.usart = true;
     if (isA) {
-        b.Sfr(0x9C, K::Plain, 0xFF, 0x07, 0x00);   // CMCON
+        b.Sfr(0x9C, K::PinControl, 0xFF, 0x07, 0x00);  // CMCON
+        b.Comparators(0x9C, ComparatorPins::Ra0To3A, a);
         b.Sfr(0x9D, K::Plain, 0xEF, 0, 0x00);      // CVRCON
     }
     b.Sfr(0x9E, K::Plain, 0xFF, 0, 0xFF);          // ADRESL
-    b.Sfr(0x9F, K::Plain, isA ? 0xCF : 0x8F, 0, 0x00);  // ADCON1
+    b.Sfr(0x9F, K::PinControl, isA ? 0xCF : 0x8F, 0, 0x00);  // ADCON1
+    m.adcon1Address = 0x9F;
+    m.adcPins = AdcPins::Pcfg4;
     b.Eeprom(0x18C, 0x8F, 0x18D, 0x10C, 0x10D, 0xFF, 4000);
     b.Sfr(0x10E, K::Plain, 0x3F, 0, 0xFF);         // EEDATH
     b.Sfr(0x10F, K::Plain, 0x1F, 0, 0xFF);         // EEADRH
@@ -321,9 +354,11 @@ void BuildFamily5(PicModel& m, bool portsAC, bool hasAdc) {
     int p;
     if (portsAC) {
         p = b.Port("A", 0x05, 0x85, 0x3F, 0x08);
-        b.Port("C", 0x07, 0x87, 0x3F);
+        int c = b.Port("C", 0x07, 0x87, 0x3F);
+        b.AnalogPorts(p, {0, 1, 2, 4}, c, {0, 1, 2, 3});
     } else {
         p = b.Port("GPIO", 0x05, 0x85, 0x3F, 0x08);
+        b.AnalogPorts(p, {0, 1, 2, 4}, -1, {});
     }
     m.mainPort = p;
     m.intPin = {p, 2};
@@ -336,10 +371,14 @@ void BuildFamily5(PicModel& m, bool portsAC, bool hasAdc) {
     m.wpuAddress = 0x95;
     m.hasPeie = true;
     b.Sfr(0x0C, K::IntFlags, 0xC9, 0, 0);          // PIR1
-    b.Sfr(0x0E, K::Plain, 0xFF, 0, 0xFF);          // TMR1L
-    b.Sfr(0x0F, K::Plain, 0xFF, 0, 0xFF);          // TMR1H
-    b.Sfr(0x10, K::Plain, 0x7F, 0, 0x00);          // T1CON
-    b.Sfr(0x19, K::Plain, 0x5F, 0, 0x00);          // CMCON
+    b.Sfr(0x0E, K::Tmr1L, 0xFF, 0, 0xFF);          // TMR1L
+    b.Sfr(0x0F, K::Tmr1H, 0xFF, 0, 0xFF);          // TMR1H
+    b.Sfr(0x10, K::T1con, 0x7F, 0, 0x00);          // T1CON
+    m.timer1 = true;
+    m.t1ckiPin = {p, 5};                           // GP5/T1CKI
+    m.t1gatePin = {p, 4};                          // GP4/T1G
+    b.Sfr(0x19, K::PinControl, 0x5F, 0, 0x00);     // CMCON
+    b.Comparators(0x19, ComparatorPins::CinPair, p);
     b.Sfr(0x8C, K::IntFlags, 0xC9, 0, 0);          // PIE1
     b.Pcon(0x8E, 0x03, 0x00, 0x02, 0x01);
     b.Sfr(0x90, K::Plain, 0xFC, 0x80, 0xFC);       // OSCCAL
@@ -348,13 +387,16 @@ void BuildFamily5(PicModel& m, bool portsAC, bool hasAdc) {
     b.Sfr(0x99, K::Plain, 0xAF, 0, 0x00);          // VRCON
     if (hasAdc) {
         b.Sfr(0x1E, K::Plain, 0xFF, 0, 0xFF);      // ADRESH
-        b.Sfr(0x1F, K::Plain, 0xDF, 0, 0x00);      // ADCON0
+        b.Sfr(0x1F, K::Adcon0, 0xDF, 0, 0x00);     // ADCON0
+        m.adc = portsAC ? AdcKind::F676 : AdcKind::F675;
         b.Sfr(0x9E, K::Plain, 0xFF, 0, 0xFF);      // ADRESL
         if (portsAC) {
-            b.Sfr(0x91, K::Plain, 0xFF, 0xFF, 0x00);   // ANSEL
-            b.Sfr(0x9F, K::Plain, 0x70, 0, 0x00);      // ADCON1
+            b.Sfr(0x91, K::PinControl, 0xFF, 0xFF, 0x00);  // ANSEL
+            b.Sfr(0x9F, K::Plain, 0x70, 0, 0x00);          // ADCON1
+            m.anselAddress = 0x91;
         } else {
-            b.Sfr(0x9F, K::Plain, 0x7F, 0x0F, 0x00);   // ANSEL
+            b.Sfr(0x9F, K::PinControl, 0x7F, 0x0F, 0x00);  // ANSEL
+            m.anselAddress = 0x9F;
         }
     }
     b.Eeprom(0x9C, 0x0F, 0x9D, 0x9A, 0x9B, 0x7F, 5000);

@@ -139,7 +139,9 @@ void PicCore::WatchdogTimeout() {
     }
     if (sleeping_ && model_.core14) {
         // A 14-bit core wakes up and goes on after the SLEEP instruction.
+        SyncPeripherals();
         sleeping_ = false;
+        SchedulePeripherals();
         file_[kStatus] = static_cast<uint8_t>(file_[kStatus] & ~(kStatusTo | kStatusPd));
         wdtStart_ = cycles_;
         tmr0From_ = cycles_;
@@ -258,7 +260,9 @@ void PicCore::CheckInterrupts() {
     if (sleeping_) {
         if (!WakeSourcePending()) return;
         // Woken by an interrupt: the instruction after SLEEP runs, then the vector if GIE is set.
+        SyncPeripherals();
         sleeping_ = false;
+        SchedulePeripherals();
         tmr0From_ = cycles_;
         ScheduleTmr0();
         if (file_[kIntcon] & kGie) {
@@ -278,12 +282,15 @@ void PicCore::CheckInterrupts() {
 }
 
 void PicCore::EnterSleep() {
+    // An enabled interrupt flag already set makes SLEEP a no-operation: the watchdog is not
+    // cleared, TO is not set and PD is not cleared.
+    if (WakeSourcePending()) return;
     ClearWatchdog();
     file_[kStatus] = static_cast<uint8_t>((file_[kStatus] | kStatusTo) & ~kStatusPd);
-    // An enabled interrupt already pending makes SLEEP a no-operation.
-    if (WakeSourcePending()) return;
     SyncTmr0();
+    SyncPeripherals();
     sleeping_ = true;
+    SchedulePeripherals();
     tmr0Overflow_ = kNever;
     limit_ = 0;
     CheckPortChange();
@@ -311,7 +318,7 @@ uint8_t PicCore::ComputeLevels(int port) const {
     const uint8_t outside = static_cast<uint8_t>((st.inputs & st.driven) | (pull & ~st.driven));
     // An open-drain output at 1 lets go of the pin.
     const uint8_t out = static_cast<uint8_t>((st.latch & ~ps.openDrain) | (st.latch & ps.openDrain & outside));
-    return static_cast<uint8_t>(((in & outside) | (~in & out)) & ps.pins);
+    return static_cast<uint8_t>(((in & outside) | (~in & out)) & ps.pins & ~AnalogPins(port));
 }
 
 void PicCore::UpdatePins(int port) {
@@ -330,6 +337,7 @@ void PicCore::UpdatePins(int port) {
         }
         if (!model_.hasDedicatedT0cki && model_.t0ckiPin.port == port && (changed >> model_.t0ckiPin.bit) & 1)
             ExternalT0ckiEdge();
+        if (model_.timer1) Timer1PinsChanged(port, changed);
     }
     if (model_.changePortRef.port == port) CheckPortChange();
 }

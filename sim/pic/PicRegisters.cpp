@@ -58,6 +58,10 @@ uint8_t PicCore::ReadSpecial(uint16_t cell) {
     case SfrKind::Pcl: return static_cast<uint8_t>(pc_);
     case SfrKind::Port: return ReadPort(s.unit);
     case SfrKind::Eecon2: return 0;
+    case SfrKind::Tmr1L:
+    case SfrKind::Tmr1H: SyncTimer1(); return file_[cell];
+    case SfrKind::Tmr2: SyncTimer2(); return file_[cell];
+    case SfrKind::Rcreg: return ReadRcreg();
     default: return static_cast<uint8_t>(file_[cell] | s.readOnes);
     }
 }
@@ -78,6 +82,10 @@ void PicCore::WriteSpecial(uint16_t cell, uint8_t value) {
     case SfrKind::Tmr0: WriteTmr0(value); return;
     case SfrKind::Pcl: WritePcl(value); return;
     case SfrKind::Status:
+        value = static_cast<uint8_t>((value & ~statusKeep_) | (file_[cell] & statusKeep_));
+        StoreMasked(cell, value);
+        UpdateBankOffset();
+        return;
     case SfrKind::Fsr:
         StoreMasked(cell, value);
         UpdateBankOffset();
@@ -105,7 +113,19 @@ void PicCore::WriteSpecial(uint16_t cell, uint8_t value) {
     case SfrKind::IntFlags:
         StoreMasked(cell, value);
         RequestInterruptCheck();
+        SchedulePeripherals();  // a cleared timer flag is awaited again
         return;
+    case SfrKind::Tmr1L:
+    case SfrKind::Tmr1H:
+    case SfrKind::T1con: WriteTimer1(s, value); return;
+    case SfrKind::Tmr2:
+    case SfrKind::T2con:
+    case SfrKind::Pr2: WriteTimer2(s, value); return;
+    case SfrKind::Txsta:
+    case SfrKind::Rcsta:
+    case SfrKind::Txreg: WriteUsart(s, value); return;
+    case SfrKind::Rcreg: return;
+    case SfrKind::Adcon0: WriteAdcon0(s, value); return;
     case SfrKind::PinControl:
         StoreMasked(cell, value);
         for (int p = 0; p < PortCount(); ++p) UpdatePins(p);

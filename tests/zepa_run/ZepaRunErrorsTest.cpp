@@ -91,6 +91,46 @@ TEST(ZepaRunErrors, ForeignProcessorOfADebugFileIsAWarning)
         << r.err;
 }
 
+// gpasm names the 12C508 and the 16C54 in a revision the table lacks. With --proc, a debug file of
+// another part of the same core runs with a warning (the HEX file of the same build runs too);
+// code of the other core is refused, and a name that is no revision of a known part stays unknown.
+TEST(ZepaRunErrors, DebugFileOfAnotherPartOfTheSameCoreRunsWithAWarning)
+{
+    const std::string body = "        org 0\n        incf 0x10,f\ndone    goto done\n";
+    const auto c508 = AssembleBody("12c508", "_WDT_OFF & _IntRC_OSC", body);
+    ASSERT_TRUE(c508.ok) << c508.log;
+    const auto c54 = AssembleBody("16c54", "_WDT_OFF & _XT_OSC", body);
+    ASSERT_TRUE(c54.ok) << c54.log;
+    const auto f84a = AssembleBody("16f84a", "_WDT_OFF & _XT_OSC", body);
+    ASSERT_TRUE(f84a.ok) << f84a.log;
+    const auto f88 = AssembleBody("16f88", "_WDT_OFF & _XT_OSC", body);
+    ASSERT_TRUE(f88.ok) << f88.log;
+
+    struct Runs {
+        const sim::test::Assembled* program;
+        const char* warning;
+    };
+    for (const Runs& c : {Runs{&c508, "warning: the debug file was built for PIC12C508, running it as PIC12C508A"},
+                          Runs{&c54, "warning: the debug file was built for PIC16C54, running it as PIC12C508A"}}) {
+        SCOPED_TRACE(c.warning);
+        const ProgramRun r = RunZepa({"--proc", "12C508A", CodPath(*c.program), "--until", "done", "--dump"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+        EXPECT_EQ(ParseDump(r.out)[0x10], 1) << r.out;
+    }
+
+    const ProgramRun other = RunZepa({"--proc", "12C508A", CodPath(f84a), "--until", "done"});
+    EXPECT_EQ(other.exitCode, 2);
+    EXPECT_NE(other.err.find("the debug file was built for PIC16F84A, whose core differs from PIC12C508A"),
+              std::string::npos)
+        << other.err;
+    EXPECT_EQ(other.out, "");
+
+    const ProgramRun unknown = RunZepa({"--proc", "16F84A", CodPath(f88), "--until", "done"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("names a processor zepa does not know"), std::string::npos) << unknown.err;
+}
+
 // The one place where the options combine: --cycles limits --until in either order.
 TEST(ZepaRunErrors, CyclesLimitUntilInEitherOrder)
 {

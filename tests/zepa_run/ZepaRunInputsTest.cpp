@@ -235,3 +235,158 @@ loop    goto loop
 
 }  // namespace
 }  // namespace zepa::run::test
+
+namespace zepa::run::test {
+namespace {
+
+// A 16F628 echo at 9600 baud (4 MHz): every byte received goes out again, until a '.' arrives.
+const char* kEcho = R"(
+        org 0
+        bsf STATUS,RP0
+        movlw D'25'
+        movwf SPBRG
+        movlw (1<<TXEN)|(1<<BRGH)
+        movwf TXSTA
+        bcf STATUS,RP0
+        movlw (1<<SPEN)|(1<<CREN)
+        movwf RCSTA
+next    btfss PIR1,RCIF
+        goto next
+        movf RCREG,w
+        movwf 0x20
+wait    btfss PIR1,TXIF
+        goto wait
+        movwf TXREG
+        xorlw '.'
+        btfss STATUS,Z
+        goto next
+        bsf STATUS,RP0
+sent    btfss TXSTA,TRMT
+        goto sent
+        bcf STATUS,RP0
+done    goto done
+)";
+
+TEST(ZepaRunInputs, UartInFeedsTheReceiverAndUartOutPrintsWhatIsSent)
+{
+    const auto prog = AssembleBody("16f628", "_WDT_OFF & _XT_OSC & _LVP_OFF", kEcho);
+    ASSERT_TRUE(prog.ok) << prog.log;
+    {
+        std::ofstream(prog.dir + "/in.txt", std::ios::binary) << "from a file.";
+    }
+    struct Case {
+        std::string input;
+        std::string echoed;
+    };
+    for (const Case& c : {Case{"hello.", "hello."}, Case{"@" + prog.dir + "/in.txt", "from a file."}}) {
+        SCOPED_TRACE(c.input);
+        const ProgramRun r = RunZepa({CodPath(prog), "--uart-in", c.input, "--uart-out", "--until", "done"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const auto lines = r.OutLines();
+        ASSERT_EQ(lines.size(), 2u) << r.out;
+        EXPECT_EQ(lines[0], c.echoed);  // ended by a line break of its own before the state line
+        const auto state = FindState(r.out);
+        ASSERT_TRUE(state) << r.out;
+        // Two frames of 1040 cycles per byte at the least: one in, one out overlapping the next in.
+        EXPECT_GT(state->cycles, 1040u * c.echoed.size());
+    }
+    // Without --uart-out nothing but the state line is printed; without input the program waits.
+    const ProgramRun quiet = RunZepa({CodPath(prog), "--uart-in", "ab.", "--until", "done"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.OutLines().size(), 1u) << quiet.out;
+    const ProgramRun starved = RunZepa({CodPath(prog), "--uart-out", "--until", "done", "--cycles", "20000"});
+    EXPECT_EQ(starved.exitCode, 1) << starved.err;
+
+    const auto noUsart = AssembleBody("16f84a", "_WDT_OFF & _XT_OSC", "        org 0\ndone    goto done\n");
+    ASSERT_TRUE(noUsart.ok);
+    for (const auto& args : {std::vector<std::string>{CodPath(noUsart), "--uart-out"},
+                             std::vector<std::string>{CodPath(noUsart), "--uart-in", "x"},
+                             std::vector<std::string>{CodPath(prog), "--uart-in", "@" + prog.dir + "/missing"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ProgramRun r = RunZepa(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.find("no USART on PIC16F84A") != std::string::npos ||
+                    r.err.find("cannot read " + prog.dir + "/missing") != std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace zepa::run::test
+
+namespace zepa::run::test {
+namespace {
+
+// --analog sets the voltage an A/D conversion finds at the pin (VDD 5 V): 16F877 AN2 right
+// justified, 12F675 AN3 (GP4) left justified.
+TEST(ZepaRunInputs, AnalogSetsTheVoltageTheConverterReads)
+{
+    const auto f877 = AssembleBody("16f877", "_WDT_OFF & _XT_OSC & _LVP_OFF", R"(
+        org 0
+        bsf STATUS,RP0
+        movlw 0x80
+        movwf ADCON1
+        bcf STATUS,RP0
+        movlw 0x51          ; Fosc/8, AN2, ADON
+        movwf ADCON0
+        bsf ADCON0,GO
+wait    btfsc ADCON0,GO
+        goto wait
+done    goto done
+)");
+    ASSERT_TRUE(f877.ok) << f877.log;
+    const auto f675 = AssembleBody("12f675", "_WDT_OFF & _XT_OSC & _MCLRE_ON", R"(
+        org 0
+        movlw 0x0D          ; left justified, AN3, ADON
+        movwf ADCON0
+        bsf ADCON0,GO
+wait    btfsc ADCON0,GO
+        goto wait
+done    goto done
+)");
+    ASSERT_TRUE(f675.ok) << f675.log;
+    struct Case {
+        const sim::test::Assembled* program;
+        std::vector<std::string> analog;
+        uint8_t adresh;
+        uint8_t adresl;
+    };
+    const Case cases[] = {
+        {&f877, {"--analog", "AN2=2.5"}, 0x02, 0x00},
+        {&f877, {"--analog", "AN2=1", "--analog", "an0=4"}, 0x00, 0xCC},
+        {&f877, {}, 0x00, 0x00},
+        {&f675, {"--analog=AN3=3.3"}, 0xA8, 0xC0},  // 675 = 0x2A3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.analog));
+        std::vector<std::string> args = {CodPath(*c.program), "--until", "done", "--dump"};
+        args.insert(args.end(), c.analog.begin(), c.analog.end());
+        const ProgramRun r = RunZepa(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto dump = ParseDump(r.out);
+        EXPECT_EQ(dump[0x1E], c.adresh);
+        EXPECT_EQ(dump[0x9E], c.adresl);
+    }
+
+    const auto f84 = AssembleBody("16f84a", "_WDT_OFF & _XT_OSC", "        org 0\ndone    goto done\n");
+    ASSERT_TRUE(f84.ok);
+    const std::pair<std::vector<std::string>, std::string> errors[] = {
+        {{CodPath(f84), "--analog", "AN0=1"}, "no such analog input on PIC16F84A: AN0"},
+        {{CodPath(f675), "--analog", "AN4=1"}, "no such analog input on PIC12F675: AN4"},
+        {{CodPath(f877), "--analog", "AN0"}, "an analog input is set as ANn=VOLTS"},
+        {{CodPath(f877), "--analog", "AN0=high"}, "an analog input is set as ANn=VOLTS"},
+        {{CodPath(f877), "--analog", "RA0=1"}, "an analog input is set as ANn=VOLTS"},
+        {{CodPath(f877), "--analog", "AN0=-1"}, "an analog input is set as ANn=VOLTS"},
+    };
+    for (const auto& [args, message] : errors) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ProgramRun r = RunZepa(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace zepa::run::test

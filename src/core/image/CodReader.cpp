@@ -125,13 +125,14 @@ CodResult CodReader::ReadDirectory()
     const std::string processorName = UpperCase(blocks_.PascalString(Cod::kProcessor, Cod::kProcessorField));
     const auto& list = ProcessorList();
     info.codProcType = 0;
+    info.codProcessorName = processorName;
     for (int i = 1; i < static_cast<int>(list.size()) && !list[i].name.empty(); ++i) {
         if (UpperCase(list[i].name) == processorName) {
             info.codProcType = i;
             break;
         }
     }
-    if (info.codProcType == 0)
+    if (info.codProcType == 0 && (target_.procType == 0 || !target_.acceptUnknownProcessor))
         return CodResult::UnknownProcessor;
     if (target_.procType == 0)
         target_.procType = static_cast<uint8_t>(info.codProcType);

@@ -15,6 +15,7 @@ std::string AddressName(int address) { return "0x" + HexWord(static_cast<uint32_
 void DebugInfo::Clear()
 {
     codProcType = 0;
+    codProcessorName.clear();
     builtBy.clear();
     buildDate.clear();
     buildTime = 0;

@@ -48,6 +48,7 @@ struct LocalVariable {
 
 struct DebugInfo {
     int codProcType = 0;  // processor named in the debug file, 0 = not found
+    std::string codProcessorName;  // that name as the debug file spells it
     std::string builtBy;
     std::string buildDate;
     uint16_t buildTime = 0;  // hours * 100 + minutes

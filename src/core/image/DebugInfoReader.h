@@ -44,6 +44,9 @@ struct DebugReadTarget {
     Ui& ui;
     // Where the in-circuit debugger keeps the error code of the ICD code load; may be null.
     uint8_t* icdStatus = nullptr;
+    // With procType set: a debug file naming a processor the table lacks is read for procType
+    // (info.codProcType stays 0, info.codProcessorName tells what it named).
+    bool acceptUnknownProcessor = false;
 };
 
 // The debug file read: directory + name + ".COD", or with ".cod" when only that one exists (as

@@ -3,6 +3,7 @@
 #include "ZepaRunTexts.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -90,6 +91,25 @@ const std::vector<OptionRow>& Table()
              o.answerYes = v == "yes";
              return std::string();
          }},
+        {"--analog", true,
+         [](RunOptions& o, const std::string& v) {
+             // ANn=VOLTS, e.g. AN0=2.5
+             const auto eq = v.find('=');
+             const std::string name = v.substr(0, eq);
+             const bool named = name.size() == 3 && (name[0] == 'A' || name[0] == 'a') &&
+                                (name[1] == 'N' || name[1] == 'n') && name[2] >= '0' && name[2] <= '7';
+             if (eq == std::string::npos || !named || eq + 1 == v.size())
+                 return std::string(Text::kBadAnalog) + v;
+             const std::string number = v.substr(eq + 1);
+             char* end = nullptr;
+             const double volts = std::strtod(number.c_str(), &end);
+             if (end != number.c_str() + number.size() || !(volts >= 0) || volts > 100)
+                 return std::string(Text::kBadAnalog) + v;
+             o.analog.push_back(AnalogSetting{name[2] - '0', volts});
+             return std::string();
+         }},
+        {"--uart-in", true, [](RunOptions& o, const std::string& v) { o.uartIn = v; return std::string(); }},
+        {"--uart-out", false, [](RunOptions& o, const std::string&) { o.uartOut = true; return std::string(); }},
         {"--app-dir", true, [](RunOptions& o, const std::string& v) { o.appDir = v; return std::string(); }},
         {"--trust", false, [](RunOptions& o, const std::string&) { o.trust = true; return std::string(); }},
         {"--build-timeout", true,

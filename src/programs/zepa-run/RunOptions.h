@@ -17,6 +17,11 @@ struct PinSetting {
     bool level = false;
 };
 
+struct AnalogSetting {
+    int channel = 0;   // ANn; checked against the processor once it is known
+    double volts = 0;
+};
+
 struct RunOptions {
     bool help = false;
     std::string processor;        // empty: the one the debug file names
@@ -31,6 +36,9 @@ struct RunOptions {
     std::vector<PinSetting> pins;
     std::vector<std::string> breaks;  // labels or addresses
     std::optional<uint32_t> clockHz;
+    std::optional<std::string> uartIn;  // TEXT, or @FILE for a file's bytes
+    bool uartOut = false;
+    std::vector<AnalogSetting> analog;
 
     // A project session instead of a program file: the project, its commands in order, DEMO, the answer
     // to every question and where ZEPA.INI, Asm/ and Hardware/ are (empty: the program's directory).

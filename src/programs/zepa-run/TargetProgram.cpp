@@ -9,6 +9,7 @@
 #include "core/platform/UserFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -66,6 +67,36 @@ std::optional<int> ProcessorByName(const std::string& name, std::string& error)
         return std::nullopt;
     }
     return index;
+}
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A part name without its revision letters: "12C508A" and "12c508" both give "12C508".
+std::string WithoutRevision(const std::string& name)
+{
+    std::string base = UpperCase(name);
+    while (!base.empty() && std::isalpha(static_cast<unsigned char>(base.back())))
+        base.pop_back();
+    return base;
+}
+
+// The table's processor that is the named part in another revision; 0 when there is none.
+int SameRevisionProcessor(const std::string& name)
+{
+    const std::string base = WithoutRevision(name);
+    if (base.empty())
+        return 0;
+    const auto& list = ProcessorList();
+    for (int i = 1; i < static_cast<int>(list.size()) && !list[i].name.empty(); ++i) {
+        if (WithoutRevision(list[i].name) == base)
+            return i;
+    }
+    return 0;
 }
 
 TargetLoad Failed(std::string error)
@@ -151,6 +182,9 @@ TargetLoad LoadCod(const std::string& path, const std::string& processorName, Ui
     auto info = std::make_unique<DebugInfo>();
     ConsoleLog console;  // the reader's progress lines; nobody reads them here
     DebugReadTarget target{procType, processor, *image, *info, console, ui};
+    // gpasm names parts the table knows in another revision only ("12c508" for the 12C508A):
+    // with --proc the file is read for that processor and its name checked below.
+    target.acceptUnknownProcessor = !processorName.empty();
     switch (ReadDebugInfo(context, target)) {
     case CodResult::Read:
         break;
@@ -162,8 +196,16 @@ TargetLoad LoadCod(const std::string& path, const std::string& processorName, Ui
         return Failed(Text::kBadDebugFile + path);
     }
     if (!processorName.empty() && info->codProcType != procType) {
-        ui.Message(MsgKind::Warning, std::string(Text::kOtherProcessor) + ProcessorList()[info->codProcType].name +
-                                         Text::kRunningAs + ProcessorList()[procType].name);
+        // Code of one core means nothing on the other: only another part of the same core runs.
+        const int named = info->codProcType ? info->codProcType : SameRevisionProcessor(info->codProcessorName);
+        if (named == 0)
+            return Failed(Text::kCodProcessorUnknown + path);
+        const std::string namedText =
+            info->codProcType ? ProcessorList()[named].name : UpperCase(info->codProcessorName);
+        if (SelectProcessor(named).Is14Bit() != processor.Is14Bit())
+            return Failed(std::string(Text::kOtherProcessor) + namedText + Text::kOtherCore + ProcessorList()[procType].name);
+        ui.Message(MsgKind::Warning,
+                   std::string(Text::kOtherProcessor) + namedText + Text::kRunningAs + ProcessorList()[procType].name);
     }
 
     TargetProgram p;

@@ -10,6 +10,8 @@
 #include "sim/pic/PicCore.h"
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace zepa::run {
@@ -207,7 +209,39 @@ int RunZepaRun(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (const auto& [pin, level] : plan->pins)
         core->SetPinInput(pin.port, pin.bit, level);
 
+    for (const AnalogSetting& a : options.analog) {
+        if (a.channel >= core->AnalogChannelCount())
+            return fail(Text::kNoAnalog + ProcessorName(program) + ": AN" + std::to_string(a.channel));
+        core->SetAnalogInput(a.channel, a.volts);
+    }
+
+    // The serial line: what the target sends goes out as it is sent; its state line keeps a line
+    // of its own.
+    if ((options.uartIn || options.uartOut) && !core->HasUsart())
+        return fail(Text::kNoUsart + ProcessorName(program));
+    if (options.uartIn) {
+        std::string bytes = *options.uartIn;
+        if (!bytes.empty() && bytes[0] == '@') {
+            std::ifstream in(bytes.substr(1), std::ios::binary);
+            if (!in)
+                return fail(Text::kCannotRead + bytes.substr(1));
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        for (const char c : bytes)
+            core->UartReceive(static_cast<uint8_t>(c));
+    }
+    char lastSent = '\n';
+    if (options.uartOut) {
+        core->SetUartSink([&out, &lastSent](uint8_t byte) {
+            lastSent = static_cast<char>(byte);
+            out.put(lastSent);
+            out.flush();
+        });
+    }
+
     const int code = Run(*core, options, *plan, err);
+    if (lastSent != '\n')
+        out << '\n';
 
     out << StateLine(*core) << '\n';
     if (options.dump)

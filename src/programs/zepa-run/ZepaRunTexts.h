@@ -34,6 +34,10 @@ inline constexpr const char* kCodProcessorUnknown = "the debug file names a proc
 inline constexpr const char* kCodName = "a debug file must be named *.cod or *.COD: ";
 inline constexpr const char* kOtherProcessor = "the debug file was built for PIC";
 inline constexpr const char* kRunningAs = ", running it as PIC";
+inline constexpr const char* kOtherCore = ", whose core differs from PIC";
+inline constexpr const char* kNoUsart = "no USART on PIC";
+inline constexpr const char* kBadAnalog = "an analog input is set as ANn=VOLTS (AN0=2.5), not ";
+inline constexpr const char* kNoAnalog = "no such analog input on PIC";
 
 // Project sessions
 inline constexpr const char* kProjectMissing = "no such project file: ";
@@ -89,7 +93,12 @@ inline constexpr const char* kHelp =
     "  --pin NAME=0|1       drive an input pin from the start (RB0=1, RA4=0, GP2=1); repeatable\n"
     "  --break LABEL|ADDR   code break: a run stops before this address; repeatable\n"
     "                       (BREAKHERE/BREAKON labels of a .cod file set them too)\n"
-    "  --clock HZ           oscillator frequency for watchdog and EEPROM timing (4000000)\n"
+    "  --clock HZ           oscillator frequency for watchdog, EEPROM, timer and baud timing\n"
+    "                       (4000000)\n"
+    "  --analog ANn=VOLTS   the voltage at an A/D input (AN0=2.5; VDD is 5 V); repeatable\n"
+    "  --uart-in TEXT|@FILE bytes for the USART's receive line, shifted in at the baud rate\n"
+    "                       the program sets while its receiver is on\n"
+    "  --uart-out           print what the USART sends, as it is sent (before the state line)\n"
     "  --help               this text\n"
     "\n"
     "Exit code: 0 when the run ended as asked, 1 when a break stopped it first or --until\n"
