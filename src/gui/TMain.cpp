@@ -619,12 +619,16 @@ void TMain::QuitWithoutSaving()
 void TMain::SetToolRunning(bool running)
 {
     toolRunning_ = running;
-    if (running)
+    if (running) {
         toolStop_ = false;
+        focusBeforeTool_ = QApplication::focusWidget();
+    }
     menuBar()->setEnabled(!running);
     mdi_->setEnabled(!running);
     for (QToolBar* bar : findChildren<QToolBar*>())
         bar->setEnabled(!running);
+    if (!running && focusBeforeTool_)
+        focusBeforeTool_->setFocus();
     if (!running && closeAfterTool_) {
         closeAfterTool_ = false;
         QTimer::singleShot(0, this, &QWidget::close);

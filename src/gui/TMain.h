@@ -10,6 +10,7 @@
 #include "core/views/StatusTexts.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -294,6 +295,7 @@ private:
     bool toolRunning_ = false;
     bool toolStop_ = false;
     bool closeAfterTool_ = false;
+    QPointer<QWidget> focusBeforeTool_;  // disabling the windows takes the focus; it comes back after the tool
 };
 
 }  // namespace zepa::gui

@@ -40,15 +40,14 @@ QString Shown(const std::string& bytes)
 
 using Page = BuildResultsPage;
 
-// Addresses and source of the example's first steps as the trace shows them. A record keeps the
-// address after its instruction, and the line the one before that: for the jump from the reset vector
-// to start (0x005) the line above start.
+// Addresses and source of the example's first steps as the trace shows them: the instructions that ran,
+// the jump from the reset vector to start included.
 struct TracedStep {
     int address;
     const char* source;
 };
 const TracedStep kFirstSteps[] = {
-    {0x004, "retfie"},
+    {0x000, "goto    start"},
     {0x005, "clrf    PORTB"},
     {0x006, "bsf     STATUS, RP0"},
     {0x007, "clrf    TRISB"},
