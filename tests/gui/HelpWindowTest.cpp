@@ -7,10 +7,13 @@
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDIWindow.h"
 #include "gui/TWinHelp.h"
+#include "gui/TWinValueEdit.h"
 #include "support/ZepaRig.h"
 
 #include <QAction>
 #include <QDate>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -220,6 +223,34 @@ private slots:
             QVERIFY2(QFile::exists(target), qPrintable(target));
         }
         QVERIFY(links > 0);
+    }
+
+    // A dialog's Help button opens the help while the dialog waits; the help must take the mouse and
+    // keys then, not sit behind the dialog's modality.
+    void HelpFromAModalDialogCanBeUsedWhileTheDialogIsOpen()
+    {
+        QVERIFY(rig_.StartExample(/*demo*/ true));
+        bool seen = false;
+        WhenModalOpen<TWinValueEdit>([this, &seen](TWinValueEdit* dialog) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(buttons);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Help), Qt::LeftButton);
+            QVERIFY(Help());
+            QTRY_VERIFY(Help()->isVisible());
+            QCOMPARE(Help()->CurrentTopic(), QStringLiteral("Dialogs_EditValue"));
+            auto* index = Help()->findChild<QToolButton*>(QStringLiteral("BtnHelpIndex"));
+            QVERIFY(index);
+            QTest::mouseClick(index, Qt::LeftButton);
+            QCOMPARE(Help()->CurrentTopic(), QStringLiteral("Index"));
+            seen = true;
+            dialog->reject();
+        });
+        rig_.Item("MenuEditW")->trigger();
+        QVERIFY(seen);
+        // The help outlives the dialog it was opened from.
+        QVERIFY(Help());
+        rig_.window->ShowHelpTopic("Windows_Stack");
+        QCOMPARE(Help()->CurrentTopic(), QStringLiteral("Windows_Stack"));
     }
 
     void WithoutTheHelpFolderHelpStaysOff()
