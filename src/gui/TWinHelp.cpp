@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #ifndef ZEPA_VERSION
 #define ZEPA_VERSION "unknown"
 #endif
@@ -96,20 +98,20 @@ TWinHelp::TWinHelp(const QString& folder, QWidget* parent) : QWidget(parent, Qt:
     bar->addWidget(searchText_, 2);
     bar->addWidget(search);
 
-    auto* splitter = new QSplitter(this);
-    results_ = new QListWidget(splitter);
+    splitter_ = new QSplitter(this);
+    results_ = new QListWidget(splitter_);
     results_->setObjectName(QStringLiteral("ListHelpResults"));
     results_->hide();
-    browser_ = new HelpBrowser(splitter);
+    browser_ = new HelpBrowser(splitter_);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setSearchPaths({folder_});
     // Links to other sites go to the desktop's browser, not into the help window.
     browser_->setOpenExternalLinks(true);
-    splitter->setStretchFactor(1, 3);
+    splitter_->setStretchFactor(1, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
 
     connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
@@ -164,12 +166,22 @@ int TWinHelp::Search(const QString& word)
     if (results_->count() == 0) {
         results_->addItem(QStringLiteral("Nothing found for \"%1\".").arg(needle));
         results_->item(0)->setFlags(Qt::NoItemFlags);
-        results_->show();
+        ShowResults();
         return 0;
     }
-    results_->show();
+    ShowResults();
     results_->setCurrentRow(0);
     return results_->count();
+}
+
+void TWinHelp::ShowResults()
+{
+    results_->show();
+    // The list starts hidden, so the splitter gave it no room; give it a quarter of the width.
+    if (splitter_->sizes().value(0) == 0) {
+        const int width = std::max(splitter_->width(), 400);
+        splitter_->setSizes({width / 4, width - width / 4});
+    }
 }
 
 void TWinHelp::ShowResult(int row)

@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QSplitter;
 class QToolButton;
 
 namespace zepa::gui {
@@ -46,6 +47,7 @@ public:
 
 private:
     void ShowResult(int row);
+    void ShowResults();
 
     QString folder_;
     QString searched_;
@@ -54,6 +56,7 @@ private:
     QToolButton* forward_ = nullptr;
     QLineEdit* searchText_ = nullptr;
     QListWidget* results_ = nullptr;
+    QSplitter* splitter_ = nullptr;
 };
 
 }  // namespace zepa::gui

@@ -150,6 +150,8 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QListWidget* results = Help()->Results();
         QVERIFY(results->isVisible());
+        Help()->grab();  // lays the window out as it is drawn
+        QVERIFY2(results->width() >= 100, "the list of pages found has room to be read");
         QStringList found;
         for (int row = 0; row < results->count(); ++row)
             found << results->item(row)->data(Qt::UserRole).toString();
