@@ -42,6 +42,7 @@ public:
     // The window's own keys, looked at before the main window's: true when the key was used.
     virtual bool HandleKey(QKeyEvent* event);
 
+    const char* HelpTopic() const { return helpTopic_; }
     // Called with a help topic when the user asks for help on this window.
     std::function<void(const std::string&)> onHelp;
 

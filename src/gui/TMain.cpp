@@ -15,6 +15,7 @@
 #include "gui/TMDIProgMem.h"
 #include "gui/TMDISrcCode.h"
 #include "gui/TWinDbgEventBrk.h"
+#include "gui/TWinHelp.h"
 #include "gui/TWinValueEdit.h"
 #include "gui/Text1250.h"
 #include "gui/ZepaLoadStages.h"
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -482,8 +482,20 @@ void TMain::ShowHelpTopic(const std::string& topic)
 {
     if (!session_.Flags().helpAvailable)
         return;
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QString::fromStdString(HelpTopicPath(session_.Dirs().application, topic))));
+    if (!help_)
+        help_ = new TWinHelp(QString::fromStdString(session_.Dirs().application + kHelpFolder), this);
+    help_->ShowTopic(QString::fromStdString(topic));
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+std::string TMain::ContextHelpTopic() const
+{
+    if (const auto* child = qobject_cast<const TMDIWindow*>(mdi_->activeSubWindow());
+        child && child->isVisible() && child->HelpTopic())
+        return child->HelpTopic();
+    return kHelpIndexTopic;
 }
 
 // ---- windows ----

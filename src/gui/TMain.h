@@ -48,6 +48,7 @@ class TMDITraceMem;
 class TMDIWatches;
 class TMDIWindow;
 class TUniButtonBox;
+class TWinHelp;
 class TWinImportHex;
 class TWinOptDisplay;
 class TWinOptGlob;
@@ -114,6 +115,10 @@ public:
     void CloseAllWindows();
 
     void ShowHelpTopic(const std::string& topic);
+    // The help window, once help was shown.
+    TWinHelp* HelpWindow() const { return help_; }
+    // F1's topic: the active debug window's own, else the index.
+    std::string ContextHelpTopic() const;
 
     TMDIConsole* Console() const { return console_; }
     TWinValueEdit* ValueEdit() const { return valueEdit_; }
@@ -281,6 +286,7 @@ private:
     TWinOptGlob* optGlob_ = nullptr;
     TWinOptDisplay* optDisplay_ = nullptr;
     TWinImportHex* importHex_ = nullptr;
+    TWinHelp* help_ = nullptr;
     QLabel* labelStatus_ = nullptr;
     QLabel* labelEqp_ = nullptr;
     QAction* btnRunHalt_ = nullptr;

@@ -238,7 +238,7 @@ void TMain::CreateMenus()
     connect(windows, &QMenu::aboutToShow, this, [this, windows, listStart] { FillWindowList(windows, listStart); });
 
     QMenu* help = AddMenu("MenuHelp", "&Help", 210000);
-    AddItem(help, "MenuHelpHelp", "&Help", Keys(Qt::Key_F1), [this] { ShowHelpTopic("Index"); });
+    AddItem(help, "MenuHelpHelp", "&Help", Keys(Qt::Key_F1), [this] { ShowHelpTopic(ContextHelpTopic()); });
     AddItem(help, "MenuHelpKeyboard", "&Keyboard Shortcuts", Keys(Qt::CTRL | Qt::Key_K),
             [this] { ShowHelpTopic("Zepa_Keyboard"); });
     AddItem(help, "MenuHelpAbout", "&About", kNone, [this] { ShowHelpTopic("General_About"); });
