@@ -10,13 +10,14 @@ namespace zepa::run {
 
 enum class SessionVerb {
     Build, Reset, Run, Halt, Step, StepAsm, StepOver, StepOut, StepHigh,
-    Steps, Cycles, Goto, NewPc, Break, Trace, Wait, State, Dump, Console,
+    Steps, Cycles, Goto, NewPc, Break, Trace, Wait, State, Dump, Console, NewProject,
 };
 
 struct SessionCommand {
     SessionVerb verb = SessionVerb::State;
     std::string name;   // as typed, for messages
-    std::string value;  // count, address or label, milliseconds; empty for the others
+    std::string value;  // count, address or label, milliseconds, processor; empty for the others
+    std::string second; // new-project's equipment kind number
 };
 
 struct ParsedCommands {
@@ -24,6 +25,7 @@ struct ParsedCommands {
     std::string error;  // empty when every word was understood
 };
 
+// "new-project PART EQUIPMENT" creates the project before it is loaded, so it may only come first.
 ParsedCommands ParseSessionCommands(const std::vector<std::string>& words);
 
 }  // namespace zepa::run
