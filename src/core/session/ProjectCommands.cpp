@@ -88,7 +88,7 @@ bool ChooseRecentProject(Session& session, ProjectShell& shell, const std::strin
 {
     ConsoleLog& console = session.Console();
     console.Add(prjtexts::kReopenProjectLog);
-    const std::string file = projectPath + kProjectFileExtension;
+    const std::string file = ProjectFileOnDisk(projectPath);
     if (!FileExists(file)) {
         session.GetUi().Message(MsgKind::Error, prjtexts::kRecentProjectGone + file, MsgButtons::Ok);
         console.Add(prjtexts::kNoProjectOpened);
