@@ -152,6 +152,8 @@ public:
     void DeleteProject();
     // The start-up chooser, run by the poll while start-up fell back to the example project.
     void ChooseProjectAtStart();
+    // After the open project was deleted: the chooser until a project is open again or the user quits.
+    void ChooseProjectAfterDelete();
 
     // Watches (TMainWatches.cpp). A page of -1 keeps the selected one.
     void ShowWatches(int page);

@@ -11,6 +11,8 @@
 #include "gui/TWinPrjEdit.h"
 #include "gui/TWinPrjNew.h"
 
+#include <utility>
+
 namespace zepa::gui {
 
 void TMain::CreateProjectDialogs()
@@ -53,24 +55,90 @@ void TMain::NewProject()
 void TMain::EditProject()
 {
     PollPause pause(*this);
+    const int oldProcType = session_.Project().ProcType;
     if (!prjEdit_->Execute())
         return;
+    OfferSourceProcessorUpdate(session_, oldProcType);
     PrepareRestartWithNewParameters(session_, *this);
+    // The equipment is brought up for the new processor first: a build before that would upload its
+    // program to equipment still configured for the old one.
+    if (!StartProject()) {
+        close();
+        return;
+    }
     if (builder_)
         builder_->BuildProject(session_);
-    if (!StartProject())
-        close();
 }
 
 void TMain::DeleteProject()
 {
+    bool openOneDeleted = false;
+    {
+        PollPause pause(*this);
+        openOneDeleted = zepa::DeleteProject(session_);
+    }
+    if (openOneDeleted)
+        ChooseProjectAfterDelete();
+}
+
+void TMain::ChooseProjectAfterDelete()
+{
     PollPause pause(*this);
-    zepa::DeleteProject(session_);
+    for (;;) {
+        BeginStartChoice(session_);
+        const int answer = chooser_->Ask(TUniButtonBox::Configuration::StartUp);
+        switch (ApplyStartChoice(session_, answer)) {
+        case StartChoice::OpenProject:
+            if (ChooseProjectToOpen(session_, *this)) {
+                if (!StartProject())
+                    close();
+                return;
+            }
+            break;  // cancelled: there is still no project, so the chooser comes again
+        case StartChoice::NewProject:
+            if (prjNew_->Execute()) {
+                if (!StartProject())
+                    close();
+                return;
+            }
+            if (prjNew_->QuitRequested()) {
+                close();
+                return;
+            }
+            break;
+        case StartChoice::Quit: close(); return;  // nothing open, nothing saved
+        case StartChoice::UseExample:
+        case StartChoice::Closed:
+            // The windows still show the deleted project: the example is loaded in its place.
+            if (!StartProject())
+                close();
+            return;
+        }
+    }
 }
 
 void TMain::ChooseProjectAtStart()
 {
     PollPause pause(*this);
+    StartupFlags& flags = session_.Flags();
+    if (!flags.createName.empty()) {
+        // The project named on the command line, which the user agreed to create.
+        const std::string directory = std::exchange(flags.createDirectory, std::string());
+        const std::string name = std::exchange(flags.createName, std::string());
+        BeginStartChoice(session_);
+        session_.Dirs().project = directory;
+        const bool created = prjNew_->Execute(directory, name);
+        if (prjNew_->QuitRequested()) {
+            close();
+            return;
+        }
+        if (created) {
+            if (!StartProject())
+                close();
+            return;
+        }
+        // Cancelled: the usual choice follows.
+    }
     BeginStartChoice(session_);
     const int answer = chooser_->Ask(TUniButtonBox::Configuration::StartUp);
     switch (ApplyStartChoice(session_, answer)) {

@@ -155,6 +155,11 @@ NewProjectMethod TWinPrjNew::Method() const
 
 bool TWinPrjNew::Execute()
 {
+    return Execute(std::string(), std::string());
+}
+
+bool TWinPrjNew::Execute(const std::string& directory, const std::string& name)
+{
     ResetResult();
     quitRequested_ = false;
     TypeButton(NewProjectType::Asm)->setChecked(true);
@@ -163,8 +168,8 @@ bool TWinPrjNew::Execute()
     btnImportHex_->setEnabled(true);
 
     const NewProjectStart start = BeginNewProject(session_);
-    laedPath_->setText(QString::fromStdString(start.path));
-    laedName_->clear();
+    laedPath_->setText(QString::fromStdString(directory.empty() ? start.path : directory));
+    laedName_->setText(QString::fromStdString(name));
     comboEqpSel_->setCurrentIndex(start.equipmentEntry);
     FillParts();
     comboPart_->setCurrentIndex(start.partPosition);
@@ -204,8 +209,13 @@ void TWinPrjNew::Browse()
         directory = session_.Dirs().project;
     // A directory with a file name in it opens with that file proposed.
     const std::string start = WithTrailingSlash(directory) + laedName_->text().toStdString();
-    const std::optional<std::string> chosen =
-        session_.GetUi().OpenFileName(prjtexts::kBrowseTitle, start, BrowseFilter(Type(), Method()));
+    // A project from a template is a new file: the save dialog lets the user name it, and make a new
+    // folder for it. Existing sources and debug files are opened.
+    const bool newFile = Type() == NewProjectType::Asm && Method() == NewProjectMethod::Template;
+    Ui& ui = session_.GetUi();
+    const std::string filter = BrowseFilter(Type(), Method());
+    const std::optional<std::string> chosen = newFile ? ui.SaveFileName(prjtexts::kBrowseTitle, start, filter)
+                                                      : ui.OpenFileName(prjtexts::kBrowseTitle, start, filter);
     if (!chosen)
         return;
     const PathParts parts = SplitPath(FullPath(*chosen, session_.Dirs().work));

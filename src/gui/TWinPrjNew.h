@@ -31,6 +31,8 @@ public:
 
     // Shows the dialog modally; true when a project was created.
     bool Execute();
+    // As Execute, with the project's directory and name already filled in.
+    bool Execute(const std::string& directory, const std::string& name);
     // "&Quit ZEPA" was confirmed: the program is to end.
     bool QuitRequested() const { return quitRequested_; }
 

@@ -149,7 +149,7 @@ TEST(ControlFileTest, NoLinesWritesNothingAndTooManyAreLimited)
 TEST(LanguageToolTest, SetDefaultsBySuite)
 {
     const auto names = LanguageToolSuiteNames();
-    ASSERT_EQ(names.size(), 4u);
+    ASSERT_EQ(names.size(), 5u);
     EXPECT_EQ(names[0], "- - -  user settings  - - -");
     EXPECT_EQ(names[3], "Object Assembler (MPASM + MPLINK)");
 
@@ -174,6 +174,19 @@ TEST(LanguageToolTest, SetDefaultsBySuite)
     EXPECT_EQ((*object.controlLines)[4], "");
     EXPECT_EQ((*object.controlLines)[5], "MPASMWIN /o /p16F628A /q Blink.ASM");
     EXPECT_EQ((*object.controlLines)[7], "MPLINK 16F628A.LKR Blink.O OtherFile.O /oBlink.OUT");
+
+    // The gputils suite runs its script with the shell; every line survives the CR LF of the control file.
+    EXPECT_EQ(names[4], "GNU PIC Utilities (gpasm + gplink)");
+    const LanguageToolPreset gnu = LanguageToolDefaults(4, "16F628A", "/p/", "Blink");
+    EXPECT_EQ(gnu.executable, "/bin/sh");
+    EXPECT_EQ(gnu.commandLine, "Blink_build.sh");
+    EXPECT_EQ(gnu.controlFile, "/p/Blink_build.sh");
+    EXPECT_EQ(gnu.useControlFile, true);
+    ASSERT_TRUE(gnu.controlLines);
+    for (const std::string& line : *gnu.controlLines)
+        EXPECT_EQ(line.back(), '#') << line;
+    EXPECT_NE(std::find((*gnu.controlLines).begin(), (*gnu.controlLines).end(), "gpasm -c -p p16f628a Blink.ASM #"),
+              (*gnu.controlLines).end());
 
     const LanguageToolPreset none = LanguageToolDefaults(-1, "16F84A", "/p/", "Blink");
     EXPECT_EQ(none.outcome, LanguageToolPreset::Outcome::InvalidSelection);

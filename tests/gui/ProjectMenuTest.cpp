@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -211,7 +213,15 @@ private slots:
     void MissingCommandLineProjectAlsoLeadsToTheChooser()
     {
         rig_.ui->QueueAnswer(MsgAnswer::Yes);  // "The project specified in command line does not exist! ..."
+        // The new-project dialog for it comes first; cancelled, the chooser follows.
+        bool offered = false;
+        WhenModalAppears<TWinPrjNew>([&offered](TWinPrjNew* dialog) {
+            offered = true;
+            QCOMPARE(dialog->NameEdit()->text(), QStringLiteral("Missing"));
+            QTest::keyClick(dialog->PathEdit(), Qt::Key_Escape);
+        });
         StartWithChooser([](TUniButtonBox* box) { box->Button(4)->click(); }, {"Missing"});
+        QVERIFY(offered);
         QVERIFY(rig_.ui->MessageTexts(MsgKind::Confirmation)[0].starts_with("The project specified in command line"));
         QVERIFY(!rig_.window->isVisible());
         QVERIFY(!std::filesystem::exists(rig_.work + "Missing.ZPP"));
@@ -458,6 +468,150 @@ private slots:
         QCOMPARE(ReadFile(rig_.work + "Gone.~ZL"), std::string("layout"));
         QVERIFY(rig_.ConsoleHas("Project deleted."));
         QCOMPARE(rig_.window->windowTitle(), Caption(rig_.work, "Blink"));
+    }
+
+    // "zepa ~/pic/Blink" for a project that does not exist, answered Yes: the new-project dialog comes
+    // with that folder and name, and the project made there is the one loaded, folder and all.
+    void CommandLineProjectToCreateIsCreatedThere()
+    {
+        const std::string folder = rig_.work + "pic/";
+        bool offered = false;
+        WhenModalAppears<TWinPrjNew>([&offered, folder](TWinPrjNew* dialog) {
+            offered = true;
+            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(folder));
+            QCOMPARE(dialog->NameEdit()->text(), QStringLiteral("Blink"));
+            QCOMPARE(dialog->PartCombo()->currentText(), QStringLiteral("PIC16F84A"));
+            Click(dialog, "btnOK");
+        });
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);  // "The project specified in command line does not exist! ..."
+        StartUp({folder + "Blink"});
+        QVERIFY(QTest::qWaitFor([&offered] { return offered; }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000));
+        QCOMPARE(ReadFile(folder + "Blink.ASM"), ReadFile(rig_.app + "Template/T16F84A.ASM"));
+        QVERIFY(std::filesystem::exists(folder + "Blink.ZPP"));
+        QCOMPARE(rig_.window->windowTitle(), Caption(folder, "Blink"));
+        QVERIFY(!rig_.session->Flags().useExampleLayout);
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Error).empty());
+        rig_.window->close();
+        QCOMPARE(History0(), folder + "Blink");
+    }
+
+    // Browse for a project from a template is a save dialog, so a new name (and folder) can be given;
+    // the folder is made when the project is created.
+    void BrowseNamesANewProjectInANewFolder()
+    {
+        MakeWorkProject("Blink");
+        StartUp({"Blink"});
+        const std::string folder = rig_.work + "new/lamp/";
+        WhenModalAppears<TWinPrjNew>([this, folder](TWinPrjNew* dialog) {
+            rig_.ui->QueueFileName(folder + "Lamp.ZPP");
+            Click(dialog, "btnPrjSel");
+            QVERIFY(rig_.ui->FileDialogs().back().save);
+            QCOMPARE(dialog->PathEdit()->text(), QString::fromStdString(folder));
+            QCOMPARE(dialog->NameEdit()->text(), QStringLiteral("Lamp"));
+            Click(dialog, "btnOK");
+        });
+        rig_.Item("MenuProjectNew")->trigger();
+        QVERIFY(std::filesystem::exists(folder + "Lamp.ZPP"));
+        QVERIFY(std::filesystem::exists(folder + "Lamp.ASM"));
+        QCOMPARE(rig_.window->windowTitle(), Caption(folder, "Lamp"));
+    }
+
+    // Edit on the simulated VX Beta to another processor: the FPGA is configured for it and the new
+    // program is uploaded without errors; the source is changed to the new processor when the user
+    // agrees.
+    void EditToAnotherProcessorReconfiguresTheEquipment()
+    {
+        std::string project = exampleFile_;
+        ReplaceKey(project, "Project", "");
+        ReplaceKey(project, "Equipment", "0x00000004");
+        WriteFile(rig_.work + "Blink.ZPP", project);
+        WriteFile(rig_.work + "Blink.ASM", std::string("        LIST P=16F84A\r\n        #include <p16f84a.inc>\r\n") +
+                                               kPlainSource);
+        StartUp({"Blink"});
+        QCOMPARE(rig_.window->EquipmentLabel()->text(), QStringLiteral("VX Beta"));
+        const auto& lines = rig_.session->Console().Lines();
+        const auto fpgaDone = [&lines] { return std::count(lines.begin(), lines.end(), "FPGA configuration done."); };
+        const auto before = fpgaDone();
+        QVERIFY(before >= 1);
+
+        WhenModalAppears<TWinPrjEdit>([](TWinPrjEdit* dialog) {
+            dialog->PartCombo()->setCurrentIndex(dialog->PartCombo()->findText(QStringLiteral("PIC16F628")));
+            Click(dialog, "btnOK");
+        });
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);  // the change of the project's parameters
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);  // change the source's processor
+        rig_.Item("MenuProjectEdit")->trigger();
+
+        QCOMPARE(rig_.session->Processor().index, 19);
+        QCOMPARE(fpgaDone(), before + 1);
+        QVERIFY(rig_.ui->MessageTexts(MsgKind::Error).empty());
+        QVERIFY(!rig_.ConsoleHas("Error1: Cannot load code to emulator!"));
+        QVERIFY(rig_.session->Hw().HardwareEnabled());
+        const std::string source = ReadFile(rig_.work + "Blink.ASM");
+        QVERIFY(source.find("LIST P=16F628\r\n") != std::string::npos);
+        QVERIFY(source.find("#include <p16f628.inc>") != std::string::npos);
+        QVERIFY(ReadFile(rig_.work + "Blink.LST").find("16F628") != std::string::npos);
+    }
+
+    // A project file written "Low.zpp" opens by either spelling, and Exit saves it in place.
+    void LowerCaseProjectFileOpensAndIsSavedInPlace()
+    {
+        for (const char* parameter : {"Low.zpp", "Low"}) {
+            std::string project = exampleFile_;
+            ReplaceKey(project, "Project", "");
+            WriteFile(rig_.work + "Low.zpp", project);
+            WriteFile(rig_.work + "Low.ASM", kPlainSource);
+            StartUp({parameter});
+            QVERIFY(rig_.ui->MessageTexts(MsgKind::Confirmation).empty());
+            QCOMPARE(rig_.window->windowTitle(), Caption(rig_.work, "Low"));
+            QVERIFY(!rig_.session->Flags().useExampleLayout);
+            rig_.window->close();
+            QVERIFY(!std::filesystem::exists(rig_.work + "Low.ZPP"));
+            QVERIFY(ReadFile(rig_.work + "Low.zpp").find("Project=" + rig_.work + "Low.zpp") != std::string::npos);
+            rig_.Stop();
+        }
+    }
+
+    // Deleting the open project closes it: the chooser offers what to do next, and leaving the program
+    // then does not write the deleted project file back.
+    void DeletingTheOpenProjectOffersTheChooser()
+    {
+        MakeWorkProject("Blink");
+        StartUp({"Blink"});
+        bool offered = false;
+        WhenModalAppears<TUniButtonBox>([&offered](TUniButtonBox* box) {
+            offered = true;
+            box->Button(1)->click();  // go on with the example
+        });
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);
+        rig_.ui->QueueFileName(rig_.work + "Blink.ZPP");
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);
+        rig_.Item("MenuProjectDelete")->trigger();
+        QVERIFY(offered);
+        QVERIFY(!std::filesystem::exists(rig_.work + "Blink.ZPP"));
+        QCOMPARE(rig_.window->windowTitle(), Caption(example_, "Example"));
+
+        rig_.window->close();
+        QVERIFY(!std::filesystem::exists(rig_.work + "Blink.ZPP"));
+        QCOMPARE(History0(), example_ + "Example");
+    }
+
+    // Quitting from that chooser ends the program with nothing saved.
+    void QuitAfterDeletingTheOpenProjectWritesNothingBack()
+    {
+        MakeWorkProject("Blink");
+        StartUp({"Blink"});
+        WhenModalAppears<TUniButtonBox>([](TUniButtonBox* box) { box->Button(4)->click(); });
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);
+        rig_.ui->QueueFileName(rig_.work + "Blink.ZPP");
+        rig_.ui->QueueAnswer(MsgAnswer::Yes);
+        rig_.Item("MenuProjectDelete")->trigger();
+        QVERIFY(!std::filesystem::exists(rig_.work + "Blink.ZPP"));
+        QCOMPARE(rig_.ui->MessageTexts(MsgKind::Information), std::vector<std::string>{"See you later..."});
+        QVERIFY(!rig_.window->isVisible());
+        QVERIFY(!std::filesystem::exists(rig_.work + "Blink.ZPP"));
+        QVERIFY(History0() != rig_.work + "Blink");
     }
 };
 

@@ -204,5 +204,40 @@ TEST_F(CommandLineTest, AGivenProjectKeepsItsOwnLayout)
     EXPECT_EQ(session->Dirs().projectName, "Proj");
 }
 
+
+// A project file whose extension was written in lower case is the project named, with or without the
+// extension given; nothing is offered for creation.
+TEST_F(CommandLineTest, ProjectFileWithLowerCaseExtensionIsFound)
+{
+    WriteFile(work + "Low.zpp", ProjectFileText());
+    for (const char* parameter : {"Low.zpp", "Low", "Low.ZPP"}) {
+        ui.ClearRecords();
+        session->Dirs().projectName.clear();
+        session->Flags().status = StartupStatus::Normal;
+        EXPECT_EQ(Parse({parameter}), StartupResult::Continue) << parameter;
+        EXPECT_TRUE(ui.Messages().empty()) << parameter;
+        EXPECT_EQ(session->Flags().status, StartupStatus::Normal) << parameter;
+        EXPECT_EQ(session->Dirs().projectName, "Low") << parameter;
+        EXPECT_EQ(session->ProjectFile(), work + "Low.zpp") << parameter;
+    }
+}
+
+// A help request is answered with the parameter help, and no project named "--help" is looked for.
+TEST_F(CommandLineTest, HelpRequestShowsTheHelpInsteadOfLookingForAProject)
+{
+    for (const char* parameter : {"--help", "-h"}) {
+        ui.ClearRecords();
+        EXPECT_EQ(Parse({parameter}), StartupResult::Terminate) << parameter;
+        ASSERT_EQ(ui.Messages().size(), 1u) << parameter;
+        EXPECT_EQ(ui.Messages()[0].kind, MsgKind::Information);
+        EXPECT_EQ(ui.Messages()[0].text, texts::kCommandLineHelp);
+        EXPECT_EQ(ui.Messages()[0].text.find(".ZPP\r\rCreate"), std::string::npos);
+    }
+    EXPECT_TRUE(session->Dirs().projectName.empty());
+    const std::string printed = CommandLineHelpForTerminal();
+    EXPECT_EQ(printed.find('\r'), std::string::npos);
+    EXPECT_NE(printed.find("/DEMO\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zepa::test

@@ -2,6 +2,7 @@
 #include "core/session/LoadProject.h"
 #include "core/session/ProjectLoadStages.h"
 #include "core/session/SessionTexts.h"
+#include "core/session/Shutdown.h"
 #include "SessionTestSupport.h"
 
 namespace zepa::test {
@@ -181,6 +182,47 @@ TEST_F(LoadProjectTest, StagesRunAfterTheSettingsAndFailuresAreSummed)
     const auto& lines = session->Console().Lines();
     EXPECT_EQ(lines[lines.size() - 2], texts::kStartupProblems);
     EXPECT_EQ(lines.back(), "Project loaded     : " + work + "P");
+}
+
+
+// A processor number outside the table (a hand-edited or damaged file) is read as PIC16F84A, and the user
+// is told; 0 (not yet known, taken from the debug file) stays.
+TEST_F(LoadProjectTest, ProcessorOutsideTheTableReadsAsTheDefaultWithAMessage)
+{
+    struct Case {
+        int procType;
+        int expected;
+        bool told;
+    };
+    for (const Case c : {Case{200, 2, true}, Case{60, 2, true}, Case{0, 0, false}, Case{17, 17, false}}) {
+        ui.ClearRecords();
+        MakeProject(work, "Odd", ProjectFileText(0, c.procType));
+        Select(work, "Odd");
+        EXPECT_EQ(Load(), LoadOutcome::Loaded) << c.procType;
+        EXPECT_EQ(session->Project().ProcType, c.expected) << c.procType;
+        EXPECT_EQ(session->Processor().index, c.expected) << c.procType;
+        if (c.told) {
+            ASSERT_EQ(ui.Messages().size(), 1u) << c.procType;
+            EXPECT_EQ(ui.Messages()[0].kind, MsgKind::Warning);
+            EXPECT_EQ(ui.Messages()[0].text, texts::UnknownProjectProcessor(c.procType));
+        } else {
+            EXPECT_TRUE(ui.Messages().empty()) << c.procType;
+        }
+    }
+}
+
+// A project file named "Low.zpp" is read, and saving writes that same file instead of a second "Low.ZPP".
+TEST_F(LoadProjectTest, LowerCaseProjectFileIsReadAndSavedInPlace)
+{
+    WriteFile(work + "Low.zpp", ProjectFileText(6, 17));
+    Select(work, "Low");
+    EXPECT_EQ(Load(), LoadOutcome::Loaded);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(session->Project().Equipment, EquipmentKind::VxUsb);
+    EXPECT_EQ(session->Processor().index, 17);
+    Shutdown(*session, shell);
+    EXPECT_FALSE(std::filesystem::exists(work + "Low.ZPP"));
+    EXPECT_NE(ReadFile(work + "Low.zpp").find("Signature="), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "core/platform/Paths.h"
 #include "core/session/ProjectCommands.h"
+#include "core/session/Shutdown.h"
 #include "SessionTestSupport.h"
 
 #include <algorithm>
@@ -238,6 +239,97 @@ TEST_F(ProjectCommandsTest, StartChooserAnswers)
 
     EXPECT_EQ(ApplyStartChoice(*session, 4), StartChoice::Quit);
     EXPECT_EQ(ui.MessageTexts(MsgKind::Information), std::vector<std::string>{"See you later..."});
+}
+
+
+// Deleting the project that is open closes it: leaving the program afterwards must not write its project
+// file back, and neither Reopen nor the next start offers it.
+TEST_F(ProjectCommandsTest, DeletingTheOpenProjectClosesIt)
+{
+    for (const bool withLayoutFile : {true, false}) {
+        MakeFullProject(withLayoutFile);
+        session->Dirs().project = work;
+        session->Dirs().projectName = "P";
+        session->SetProjectOpen(true);
+        session->Options().ProjectHistory = {};
+        session->Options().ProjectHistory[0] = work + "Other";
+        session->Options().ProjectHistory[1] = work + "P";
+        session->Options().ProjectHistory[2] = root + "far/Away";
+        AnswerDelete(work + "P.ZPP");
+
+        EXPECT_TRUE(DeleteProject(*session)) << withLayoutFile;
+        EXPECT_FALSE(session->ProjectOpen());
+        EXPECT_EQ(session->Options().ProjectHistory[0], work + "Other");
+        EXPECT_EQ(session->Options().ProjectHistory[1], root + "far/Away");
+        EXPECT_EQ(session->Options().ProjectHistory[2], "");
+
+        Shutdown(*session, shell);
+        EXPECT_FALSE(Exists("P.ZPP")) << withLayoutFile;
+    }
+}
+
+TEST_F(ProjectCommandsTest, DeletingAnotherProjectKeepsTheOpenOne)
+{
+    MakeFullProject();
+    session->Dirs().project = work;
+    session->Dirs().projectName = "Other";
+    session->SetProjectOpen(true);
+    AnswerDelete(work + "P.ZPP");
+    EXPECT_FALSE(DeleteProject(*session));
+    EXPECT_TRUE(session->ProjectOpen());
+    EXPECT_FALSE(Exists("P.ZPP"));
+}
+
+TEST(SourceProcessorTest, ListAndIncludeOfTheOldProcessorChangeInTheirOwnSpelling)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"\tLIST P=16F84A\r\n", "\tLIST P=16F628\r\n"},
+        {"  list p=16f84a, r=dec ; dec\n", "  list p=16f628, r=dec ; dec\n"},
+        {"\tLIST\tR=DEC, P = PIC16F84A\r\n", "\tLIST\tR=DEC, P = PIC16F628\r\n"},
+        {"#include <p16f84a.inc>\r\n", "#include <p16f628.inc>\r\n"},
+        {"  #INCLUDE \"P16F84A.INC\"\n", "  #INCLUDE \"P16F628.INC\"\n"},
+        {"; LIST P=16F84A only in a comment\n", "; LIST P=16F84A only in a comment\n"},
+        {"#include <macros.inc>\n", "#include <macros.inc>\n"},
+        {"  LIST P=12F675\n", "  LIST P=12F675\n"},
+        {"start:  goto start ; P=16F84A\n", "start:  goto start ; P=16F84A\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplaceSourceProcessor(c.before, "16F84A", "16F628"), c.after) << c.before;
+    EXPECT_EQ(ReplaceSourceProcessor("\tLIST P=16F84A\r\n#include <p16f84a.inc>\r\n\tgoto\tmain", "16F84A", "16F628"),
+              "\tLIST P=16F628\r\n#include <p16f628.inc>\r\n\tgoto\tmain");
+}
+
+// After Project -> Edit changed the processor, the user is asked before the source is changed.
+TEST_F(ProjectCommandsTest, ProcessorChangeOffersToUpdateTheSource)
+{
+    const std::string source = "\tLIST P=16F84A\r\n\t#include <p16f84a.inc>\r\n\tEND\r\n";
+    const int f84a = FindProcessor("16F84A");
+    const int f628 = FindProcessor("16F628");
+    for (const bool yes : {false, true}) {
+        WriteFile(work + "Blink.ASM", source);
+        session->Dirs().project = work;
+        session->Dirs().projectName = "Blink";
+        session->Project().ProjectType = 0;
+        session->Project().ProcType = static_cast<uint8_t>(f628);
+        ui.ClearRecords();
+        ui.QueueAnswer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+        EXPECT_EQ(OfferSourceProcessorUpdate(*session, f84a), yes);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].kind, MsgKind::Confirmation);
+        EXPECT_EQ(ReadFile(work + "Blink.ASM"),
+                  yes ? "\tLIST P=16F628\r\n\t#include <p16f628.inc>\r\n\tEND\r\n" : source);
+        EXPECT_FALSE(Exists("Blink.ASM.new"));
+    }
+    // The same processor, or a source without either line, asks nothing.
+    ui.ClearRecords();
+    EXPECT_FALSE(OfferSourceProcessorUpdate(*session, f628));
+    WriteFile(work + "Blink.ASM", "\tnop\r\n");
+    EXPECT_FALSE(OfferSourceProcessorUpdate(*session, f84a));
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 }  // namespace

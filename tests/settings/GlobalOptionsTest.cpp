@@ -365,5 +365,18 @@ TEST(GlobalOptions, HistoryKeepsRecentProjectsMostRecentFirst)
     EXPECT_EQ(full.ProjectHistory[9], "/p/8");
 }
 
+// The ZEPA.INI shipped with the program carries the arrangement for 1024x768 and larger, so a new project
+// opens arranged rather than with every window stacked at the reading defaults.
+TEST(GlobalOptions, ShippedFileArrangesTheWindowsForLargeScreens)
+{
+    GlobalOptions options = Defaults(800);
+    ASSERT_TRUE(ReadGlobalOptions(options, std::string(ZEPA_SOURCE_DIR) + "share/ZEPA.INI.default"));
+    EXPECT_EQ(options.DefaultLayout, LargeScreenLayout());
+    EXPECT_NE(options.DefaultLayout, DefaultLayoutReadingDefaults());
+    const WindowPlacement& main = options.DefaultLayout.Windows[static_cast<int>(LayoutWindow::Main)];
+    EXPECT_LE(main.Left + main.Width, 1024);
+    EXPECT_LE(main.Top + main.Height, 768);
+}
+
 }  // namespace
 }  // namespace zepa

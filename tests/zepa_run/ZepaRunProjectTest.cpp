@@ -3,6 +3,13 @@
 
 #include "ZepaRunSupport.h"
 
+#include "core/device/DeviceParams.h"
+#include "core/platform/Clock.h"
+#include "core/platform/ScriptedUi.h"
+#include "core/session/NewProjectSetup.h"
+#include "core/settings/LanguageTool.h"
+#include "core/settings/ProjectSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,6 +201,142 @@ TEST_F(ZepaRunProject, ErrorsEndWithExitCode2)
         // Nothing runs after an error: no state line.
         EXPECT_TRUE(States(run).empty()) << c.message;
     }
+}
+
+// A project made from the processor's template, as a user starts one: created in a folder that does not
+// exist yet, assembled without warnings, loaded and stepped. On the simulated VX Beta the step must land
+// where the simulator's own run of the debug file does; a part the VX Beta does not take runs in DEMO
+// with equipment that offers it.
+TEST_F(ZepaRunProject, NewProjectFromTheTemplateBuildsLoadsAndSteps)
+{
+    constexpr int kVxBetaEntry = 2;
+    int simulated = 0;
+    for (const char* part : {"PIC12C508A", "PIC12F675", "PIC16F628", "PIC16F877A", "PIC16C54C"}) {
+        const int procType = FindProcessor(part);
+        ASSERT_GT(procType, 0) << part;
+        int entry = kVxBetaEntry;
+        if (PartPosition(PartsForEntry(entry), procType) == kNoSelection) {
+            for (entry = 0; entry < static_cast<int>(kEquipmentChoices); ++entry)
+                if (PartPosition(PartsForEntry(entry), procType) != kNoSelection)
+                    break;
+        }
+        if (entry == static_cast<int>(kEquipmentChoices))
+            entry = 0;  // DEMO takes any processor of the table
+        const bool onVxBeta = entry == kVxBetaEntry;
+        const std::string kind =
+            std::to_string(static_cast<int>(EquipmentChoices()[static_cast<std::size_t>(entry)].kind));
+
+        const fs::path dir = project_ / "pic" / part;
+        const std::string file = (dir / "First.ZPP").string();
+        std::vector<std::string> args{"--project", file, "--app-dir", app_.string()};
+        if (!onVxBeta)
+            args.push_back("--demo");
+        for (const std::string word : {"new-project", part, kind.c_str(), "build", "reset", "step", "state"})
+            args.push_back(word);
+        const ProgramRun run = RunZepa(args, project_.string());
+        ASSERT_EQ(run.exitCode, 0) << part << run.err << run.out;
+        EXPECT_TRUE(Has(run.out, "Device type        : " + std::string(part))) << run.out;
+        EXPECT_TRUE(Has(run.out, "Assembled OK.")) << part << run.out;
+        std::ifstream errors(dir / "First.ERR");
+        const std::string errorText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(Has(errorText, "Warning")) << part << errorText;
+        EXPECT_FALSE(Has(errorText, "Error")) << part << errorText;
+        ASSERT_TRUE(fs::exists(dir / "First.ASM")) << part;
+        ASSERT_TRUE(fs::exists(dir / "First.COD")) << part;
+        EXPECT_TRUE(Has(run.out, "Project loaded     : " + (dir / "First").string())) << run.out;
+
+        const std::vector<State> states = States(run);
+        ASSERT_EQ(states.size(), 1u) << part << run.out;
+        if (!onVxBeta) {
+            EXPECT_TRUE(Has(run.out, "DEMO mode")) << run.out;
+            continue;
+        }
+        ++simulated;
+        EXPECT_FALSE(Has(run.out, "DEMO mode selected")) << run.out;
+        const ProgramRun reference = RunZepa({(dir / "First.COD").string(), "--steps", "1"}, project_.string());
+        const auto expected = FindState(reference.out);
+        ASSERT_TRUE(expected) << part << reference.err;
+        EXPECT_EQ(states[0].pc, expected->pc) << part;
+        EXPECT_EQ(states[0].w, expected->w) << part;
+    }
+    EXPECT_GE(simulated, 3);
+}
+
+TEST_F(ZepaRunProject, NewProjectRefusesWhatTheDialogWouldNotOffer)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"new-project", "PIC99X1", "0"}, "zepa-run: unknown processor PIC99X1"},
+        {{"new-project", "PIC16F84A", "5"}, "zepa-run: no equipment of kind 5"},
+        {{"new-project", "PIC16F84A", "x"}, "zepa-run: no equipment of kind x"},
+        {{"new-project", "PIC16F877A", "4"}, "zepa-run: PIC16F877A is not offered with equipment 4"},
+        {{"new-project", "PIC16F84A"}, "zepa-run: new-project needs a processor and an equipment number"},
+        {{"state", "new-project", "PIC16F84A", "0"}, "zepa-run: new-project must be the first command"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--project", "Fresh/New.ZPP", "--app-dir", app_.string()};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const ProgramRun run = RunZepa(args, project_.string());
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_TRUE(Has(run.err, c.message)) << run.err;
+        EXPECT_FALSE(fs::exists(project_ / "Fresh" / "New.ZPP")) << c.message;
+    }
+}
+
+// A relocatable project built by the gputils language tool preset: the script the preset writes runs
+// gpasm and gplink, the debug file it leaves is loaded, and steps on the simulated VX Beta land where the
+// simulator's own run of that debug file does.
+TEST_F(ZepaRunProject, GputilsPresetBuildsARelocatableProjectThatSteps)
+{
+    const fs::path dir = project_ / "reloc";
+    fs::create_directories(dir);
+    std::ofstream(dir / "Rel.ASM") << "        LIST P=16F84A\r\n"
+                                      "        #include <p16f84a.inc>\r\n"
+                                      "        __CONFIG _CP_OFF & _WDT_OFF & _PWRTE_ON & _XT_OSC\r\n"
+                                      "RESET_VECTOR CODE 0x0000\r\n"
+                                      "        goto    main\r\n"
+                                      "MAIN    CODE\r\n"
+                                      "main:   movlw   0x05\r\n"
+                                      "loop:   addlw   1\r\n"
+                                      "        goto    loop\r\n"
+                                      "        END\r\n";
+    ScriptedUi ui;
+    FakeClock clock{1};
+    ProjectSettings project;
+    SetProjectDefaults(project, WindowLayout{});
+    project.ProjectType = 1;  // the debug file comes from the language tool
+    project.ProcType = static_cast<uint8_t>(FindProcessor("16F84A"));
+    project.Equipment = EquipmentKind::VxBeta;
+    const LanguageToolPreset preset = LanguageToolDefaults(static_cast<int>(LanguageToolSuite::Gputils), "16F84A",
+                                                           dir.string() + "/", "Rel");
+    ASSERT_EQ(preset.outcome, LanguageToolPreset::Outcome::Filled);
+    project.BldLngToolUse = true;
+    project.BldLngToolSuite = static_cast<int>(LanguageToolSuite::Gputils);
+    project.BldLngExecutable = *preset.executable;
+    project.BldLngCmdLine = *preset.commandLine;
+    project.BldLngCtrlFileUse = *preset.useControlFile;
+    project.BldLngCtrlFile = *preset.controlFile;
+    StoreControlFileLines(project, *preset.controlLines);
+    ASSERT_TRUE(WriteProjectFile(project, (dir / "Rel").string(), WindowLayout{}, DebugFileRecord{}, clock, ui));
+
+    const ProgramRun run = RunZepa({"--project", (dir / "Rel.ZPP").string(), "--app-dir", app_.string(), "--trust",
+                                    "build", "reset", "step", "step", "state"},
+                                   project_.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    ASSERT_TRUE(fs::exists(dir / "Rel.COD")) << run.out;
+    EXPECT_TRUE(fs::exists(dir / "Rel.HEX"));
+    EXPECT_FALSE(Has(run.out, "DEMO mode selected")) << run.out;
+    const std::vector<State> states = States(run);
+    ASSERT_EQ(states.size(), 1u) << run.out;
+    const ProgramRun simulated = RunZepa({(dir / "Rel.COD").string(), "--steps", "2"}, project_.string());
+    const auto expected = FindState(simulated.out);
+    ASSERT_TRUE(expected) << simulated.err;
+    EXPECT_EQ(states[0].pc, expected->pc);
+    EXPECT_EQ(states[0].w, expected->w);
+    EXPECT_EQ(states[0].w, 0x05);
 }
 
 }  // namespace

@@ -48,6 +48,18 @@ bool PathExists(const std::string& path)
 
 }  // namespace
 
+bool IsHelpRequest(const std::string& parameter)
+{
+    return parameter == "--help" || parameter == "-h" || parameter == "-?" || parameter == "/?";
+}
+
+std::string CommandLineHelpForTerminal()
+{
+    std::string text = texts::kCommandLineHelp;
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text + "\n";
+}
+
 StartupResult ParseCommandLine(Session& session, const std::vector<std::string>& parameters)
 {
     if (parameters.size() > kMaxCommandLineParameters)
@@ -56,6 +68,11 @@ StartupResult ParseCommandLine(Session& session, const std::vector<std::string>&
     SessionDirectories& dirs = session.Dirs();
     bool projectGiven = false;
     for (const std::string& parameter : parameters) {
+        if (IsHelpRequest(parameter)) {
+            // Asking for help is no project name: the answer is the help, and nothing is opened.
+            session.GetUi().Message(MsgKind::Information, texts::kCommandLineHelp, MsgButtons::Ok);
+            return StartupResult::Terminate;
+        }
         if (Upper(parameter) == texts::kDemoParameter) {
             session.Flags().demoRequested = true;
             continue;
@@ -69,7 +86,8 @@ StartupResult ParseCommandLine(Session& session, const std::vector<std::string>&
         // A directory (zepa /tmp), or a project file that is a directory, FIFO or device, is no project and
         // cannot become one: offering to create it would only fail or overwrite something else later.
         const std::string named = directory + parts.name + parts.extension;
-        const std::string projectFile = directory + parts.name + kProjectFileExtension;
+        // Found whatever the case of its extension, as "Low.zpp" written on another system.
+        const std::string projectFile = ProjectFileOnDisk(directory + parts.name);
         if ((extension.empty() && DirectoryExists(named)) || (PathExists(projectFile) && !FileExists(projectFile)))
             return Fatal(session, texts::InvalidProjectSpecification(named));
 
@@ -77,7 +95,6 @@ StartupResult ParseCommandLine(Session& session, const std::vector<std::string>&
         dirs.projectName = parts.name;
         projectGiven = true;
 
-        // Project files are always named with the upper-case extension this system writes.
         if (!FileExists(projectFile)) {
             const MsgAnswer answer = session.GetUi().Message(
                 MsgKind::Confirmation, texts::CreateMissingProject(projectFile), MsgButtons::YesNo);

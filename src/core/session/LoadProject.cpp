@@ -11,6 +11,9 @@ namespace zepa {
 
 namespace {
 
+constexpr int kProcTypeUnknown = 0;  // taken from the debug file later
+constexpr int kDefaultProcType = 2;  // PIC16F84A
+
 LoadOutcome ResolveFailedLoad(Session& session, ProjectShell& shell)
 {
     session.GetUi().Message(MsgKind::Error,
@@ -49,6 +52,14 @@ LoadOutcome LoadProject(Session& session, ProjectShell& shell)
     session.DebugFiles() = DebugFileRecord{};
     if (ReadProjectFile(project, session.ProjectPath()) != ProjectFileResult::Read)
         return ResolveFailedLoad(session, shell);
+    if (project.ProcType != kProcTypeUnknown && ProcessorDisplayName(project.ProcType).empty()) {
+        // A processor this program does not know would leave a device model without memory: the default
+        // processor is used instead, and the user is told.
+        const std::string text = texts::UnknownProjectProcessor(project.ProcType);
+        console.Add(text);
+        session.GetUi().Message(MsgKind::Warning, text, MsgButtons::Ok);
+        project.ProcType = kDefaultProcType;
+    }
     session.Processor() = SelectProcessor(project.ProcType);
     session.SetProjectOpen(true);
 

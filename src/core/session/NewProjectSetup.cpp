@@ -8,6 +8,8 @@
 #include "core/session/Session.h"
 #include "core/session/StartUp.h"
 
+#include <filesystem>
+
 namespace zepa {
 
 namespace {
@@ -169,6 +171,14 @@ bool CreateNewProject(Session& session, ProjectShell& shell, const NewProjectReq
         return Fail(ui, prjtexts::kEquipmentMissing);
     if (!MayOverwrite(ui, base, request))
         return false;
+    // A project may start in a folder that does not exist yet (named in the Browse dialog or on the
+    // command line).
+    if (!DirectoryExists(WithTrailingSlash(request.path))) {
+        std::error_code error;
+        std::filesystem::create_directories(request.path, error);
+        if (!DirectoryExists(WithTrailingSlash(request.path)))
+            return Fail(ui, prjtexts::DirectoryNotCreated(request.path));
+    }
 
     if (fromTemplate && !CopyTemplate(session, base, request.procType))
         return false;

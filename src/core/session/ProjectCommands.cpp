@@ -8,7 +8,13 @@
 #include "core/session/Session.h"
 #include "core/session/StartUp.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 
 namespace zepa {
 
@@ -82,7 +88,7 @@ bool ChooseRecentProject(Session& session, ProjectShell& shell, const std::strin
 {
     ConsoleLog& console = session.Console();
     console.Add(prjtexts::kReopenProjectLog);
-    const std::string file = projectPath + kProjectFileExtension;
+    const std::string file = ProjectFileOnDisk(projectPath);
     if (!FileExists(file)) {
         session.GetUi().Message(MsgKind::Error, prjtexts::kRecentProjectGone + file, MsgButtons::Ok);
         console.Add(prjtexts::kNoProjectOpened);
@@ -101,29 +107,137 @@ void PrepareRestartWithNewParameters(Session& session, ProjectShell& shell)
 {
     // The equipment's program was built for the old parameters: it must not pass for the saved project's.
     SaveBeforeSwitch(session, shell, false);
+    // Another processor or equipment wants another FPGA design, made when the equipment starts again.
+    session.Hw().RequestFpgaReconfiguration();
     session.Console().Add(prjtexts::kRestarting);
 }
 
-void DeleteProject(Session& session)
+namespace {
+
+std::string UpperText(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string InCaseOf(const std::string& sample, const std::string& name)
+{
+    const bool lower = std::any_of(sample.begin(), sample.end(), [](unsigned char c) { return std::islower(c); });
+    std::string out = name;
+    if (lower)
+        for (char& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return a == b || std::filesystem::equivalent(a, b, error);
+}
+
+// The deleted project leaves the history, so Reopen and the next start do not offer it.
+void ForgetProject(GlobalOptions& options, const std::string& projectPath)
+{
+    auto& history = options.ProjectHistory;
+    const auto kept = std::remove(history.begin(), history.end(), projectPath);
+    std::fill(kept, history.end(), std::string());
+}
+
+}  // namespace
+
+std::string ReplaceSourceProcessor(const std::string& text, const std::string& oldName, const std::string& newName)
+{
+    // LIST ... P=16F84A ... (with or without "PIC"), and #include <p16f84a.inc> or "P16F84A.INC".
+    static const std::regex list(R"(^(\s*LIST\b[^;\r\n]*?\bP\s*=\s*(?:PIC)?)([0-9A-Z]+))", std::regex::icase);
+    static const std::regex include(R"(^(\s*#include\s*[<"]P)([0-9A-Z]+)(\.INC[>"]))", std::regex::icase);
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        std::smatch m;
+        if (std::regex_search(line, m, list) || std::regex_search(line, m, include)) {
+            if (UpperText(m[2].str()) == UpperText(oldName))
+                line = m[1].str() + InCaseOf(m[2].str(), newName) + line.substr(static_cast<std::size_t>(m.position(2) + m.length(2)));
+        }
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
+bool OfferSourceProcessorUpdate(Session& session, int oldProcType)
+{
+    const ProjectSettings& project = session.Project();
+    if (project.ProjectType != 0 || project.ProcType == oldProcType || oldProcType <= 0)
+        return false;
+    const std::string oldName = ProcessorList()[static_cast<std::size_t>(oldProcType)].name;
+    const std::string newName = ProcessorList()[project.ProcType].name;
+    const std::string path = session.ProjectPath() + ".ASM";
+    if (oldName.empty() || newName.empty() || !FileExists(path))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string changed = ReplaceSourceProcessor(text, oldName, newName);
+    if (changed == text)
+        return false;
+    Ui& ui = session.GetUi();
+    if (ui.Message(MsgKind::Confirmation, prjtexts::UpdateSourceProcessor(path, ProcessorDisplayName(project.ProcType)),
+                   MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+    // Written beside and renamed over, so a failed write never leaves half a source.
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << changed;
+        out.close();
+        if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
+            std::remove(temporary.c_str());
+            ui.Message(MsgKind::Error, prjtexts::kSourceProcessorNotUpdated + path, MsgButtons::Ok);
+            return false;
+        }
+    }
+    session.Console().Add(prjtexts::kSourceProcessorUpdated + path);
+    return true;
+}
+
+bool DeleteProject(Session& session)
 {
     Ui& ui = session.GetUi();
     ConsoleLog& console = session.Console();
     if (ui.Message(MsgKind::Warning, prjtexts::kDeleteWarning, MsgButtons::YesNo) != MsgAnswer::Yes) {
         console.Add(prjtexts::kNoProjectToDelete);
-        return;
+        return false;
     }
     const std::optional<PathParts> chosen = AskForProjectFile(session, prjtexts::kDeleteProjectTitle);
     if (!chosen) {
         console.Add(prjtexts::kNoProjectToDelete);
-        return;
+        return false;
     }
     console.Add(prjtexts::kGoingToDelete + chosen->directory + chosen->name);
     if (ui.Message(MsgKind::Confirmation, prjtexts::kAreYouSure, MsgButtons::YesNo) != MsgAnswer::Yes) {
         console.Add(prjtexts::kNoProjectToDelete);
-        return;
+        return false;
     }
+    // Compared before the files go: afterwards the project file no longer exists to compare with.
+    const std::string deleted = chosen->directory + chosen->name;
+    const bool openOne = session.ProjectOpen() &&
+                         SameFile(deleted + kProjectFileExtension, session.ProjectFile());
     DeleteProjectFiles(chosen->directory, chosen->name, ui, console);
     session.Hw().RequestFpgaReconfiguration();
+    // The project file may be gone even when the delete as a whole failed (no editor layout to back up).
+    if (FileExists(deleted + kProjectFileExtension))
+        return false;
+    ForgetProject(session.Options(), deleted);
+    if (!openOne)
+        return false;
+    // Saving it at exit or at the next switch would bring the deleted project back.
+    ForgetProject(session.Options(), session.ProjectPath());
+    session.SetProjectOpen(false);
+    return true;
 }
 
 bool DeleteProjectFiles(const std::string& directory, const std::string& name, Ui& ui, ConsoleLog& console)

@@ -27,12 +27,22 @@ bool ChooseProjectToOpen(Session& session, ProjectShell& shell);
 // of the file dialog. A project file that is gone is reported and nothing changes.
 bool ChooseRecentProject(Session& session, ProjectShell& shell, const std::string& projectPath);
 
-// Project -> Edit after the dialog was confirmed, up to the build and the load: the project with its
-// new parameters is saved and the USB handle closed.
+// Project -> Edit after the dialog was confirmed, up to the load and the build: the project with its
+// new parameters is saved, the USB handle closed and the FPGA design asked for anew.
 void PrepareRestartWithNewParameters(Session& session, ProjectShell& shell);
 
-// Project -> Delete: the warning, the file chooser, the last question, then the files.
-void DeleteProject(Session& session);
+// Project -> Edit changed the processor of an ASM project from oldProcType: offers to change the
+// processor in the source file's LIST P= and #include lines. True when the file was changed.
+bool OfferSourceProcessorUpdate(Session& session, int oldProcType);
+
+// The source text with the processor of LIST P= and of a #include of the old processor's include
+// file changed to the new one, each in the spelling it had; the rest of the text as it was.
+std::string ReplaceSourceProcessor(const std::string& text, const std::string& oldName, const std::string& newName);
+
+// Project -> Delete: the warning, the file chooser, the last question, then the files. True when the
+// project deleted was the open one: it is closed (not saved again at exit, gone from the history), and
+// the caller offers the start-up chooser.
+bool DeleteProject(Session& session);
 
 // The file steps of the delete: the build products and old backups go, the project file and the
 // editor's layout file become the backups ".~ZP" and ".~ZL". A file that cannot be deleted is reported

@@ -22,6 +22,13 @@ inline constexpr const char* kRecentProjectGone = "Project file not found: ";
 
 // Edit.
 inline constexpr const char* kRestarting = "Restarting with new project parameters...";
+inline std::string UpdateSourceProcessor(const std::string& path, const std::string& part)
+{
+    return "The processor of the project is now " + part + ".\r\rUpdate LIST P= and #include in the source file\r" +
+           path + "\r\raccordingly?";
+}
+inline constexpr const char* kSourceProcessorUpdated = "Source file updated for the new processor: ";
+inline constexpr const char* kSourceProcessorNotUpdated = "ERROR: Cannot update the source file:\r\r";
 
 // Delete.
 inline constexpr const char* kDeleteWarning =
@@ -68,6 +75,10 @@ inline std::string DebugFileMissing(const std::string& path)
 }
 
 // The template exists but could not be copied (a directory without write access, a full disk).
+inline std::string DirectoryNotCreated(const std::string& path)
+{
+    return "ERROR: Cannot create the project directory:\r\r" + path;
+}
 inline std::string TemplateCopyFailed(const std::string& path)
 {
     return "ERROR: Cannot create the source file:\r\r" + path;

@@ -38,6 +38,10 @@ struct StartupFlags {
     bool useExampleLayout = false;   // start-up fell back to the example project
     bool quitWithoutSaving = false;  // File -> Quit without saving
     bool helpAvailable = false;
+    // The command-line project the user agreed to create: offered in the new-project dialog once the
+    // example is on screen (directory with trailing slash, name without extension).
+    std::string createDirectory;
+    std::string createName;
 };
 
 // Run-time state of the target as the commands see it; cleared when a project is loaded.
@@ -99,8 +103,8 @@ public:
 
     // Whether the project's language tool may run: asked at load and before a build.
     ToolTrust& Trust() { return trust_; }
-    // ProjectDirectory + ProjectName + ".ZPP".
-    std::string ProjectFile() const { return ProjectPath() + kProjectFileExtension; }
+    // ProjectDirectory + ProjectName + ".ZPP" (or the ".zpp" file of that name when only that exists).
+    std::string ProjectFile() const { return ProjectFileOnDisk(ProjectPath()); }
 
     // Steps of project loading provided by other areas; may be null.
     ProjectLoadStages* LoadStages() { return stages_; }

@@ -12,8 +12,7 @@ inline constexpr const char* kBanner = "ZEPA - Integrated Development Environmen
 inline constexpr const char* kApplicationDirectory = "Application directory:  ";
 inline constexpr const char* kInitialWorkDirectory = "Initial work directory: ";
 
-inline constexpr const char* kBadCommandLine =
-    "FATAL ERROR during ZEPA startup: Bad command line parameters.\r\r"
+inline constexpr const char* kCommandLineHelp =
     "Allowed ZEPA command line parameters:\r\r"
     "[ProjectPath]<ProjectName>[.ZPP]\r"
     "     start project in the specified or current directory\r\r"
@@ -21,6 +20,8 @@ inline constexpr const char* kBadCommandLine =
     "     use the demo mode (no hardware access)\r\r"
     "If no parameters are specified, the last opened project is started.\r\r"
     "If no project exists a new project is created.";
+inline const std::string kBadCommandLine =
+    std::string("FATAL ERROR during ZEPA startup: Bad command line parameters.\r\r") + kCommandLineHelp;
 inline constexpr const char* kDemoParameter = "/DEMO";
 inline constexpr const char* kNoProject = "Sorry, cannot continue with no project specified.";
 
@@ -68,6 +69,11 @@ inline constexpr const char* kCodNotFound = "Warning: COD file not found!\r\n =>
 inline constexpr const char* kCodBlockRead = "Error2: Error in BlockRead (size <> 512)!";
 inline constexpr const char* kCodTooManySources = "Error3: Too many source files specified!";
 inline constexpr const char* kCodLineTable = "Error6: Error during assignment location in code mem to src file line!";
+inline std::string UnknownProjectProcessor(int procType)
+{
+    return "Unknown processor type " + std::to_string(procType) +
+           " in the project file!\r\rPIC16F84A will be used; please choose the processor with Project -> Edit.";
+}
 inline constexpr const char* kCodUnsupportedProcessor =
     "ERROR: Unsupported processor type!\r\rPIC16F84A will be used, but you need to specify\r"
     "the proper type either in source code or using Project -> Edit.";

@@ -61,6 +61,10 @@ StartupResult SelectStartProject(Session& session, const std::vector<std::string
 
     StartupFlags& flags = session.Flags();
     SessionDirectories& dirs = session.Dirs();
+    if (flags.status == StartupStatus::CreateRequested) {
+        flags.createDirectory = dirs.project;
+        flags.createName = dirs.projectName;
+    }
     if (flags.status == StartupStatus::NoProject || flags.status == StartupStatus::CreateRequested) {
         flags.useExampleLayout = true;
         dirs.project = dirs.application + kExampleProjectFolder;

@@ -68,10 +68,13 @@ constexpr const char* kSuiteUser = "- - -  user settings  - - -";
 constexpr const char* kSuitePiccLite = "HI-TECH PICC Lite";
 constexpr const char* kSuitePicc = "HI-TECH PICC";
 constexpr const char* kSuiteObjectAsm = "Object Assembler (MPASM + MPLINK)";
+constexpr const char* kSuiteGputils = "GNU PIC Utilities (gpasm + gplink)";
 
 constexpr const char* kPiccLiteExecutable = "C:/PICCLITE/BIN/PICL.EXE";
 constexpr const char* kPiccExecutable = "C:/HT-PIC/BIN/PICC.EXE";
 constexpr const char* kBuildBatchSuffix = "_build.BAT";
+constexpr const char* kBuildScriptSuffix = "_build.sh";
+constexpr const char* kShell = "/bin/sh";
 
 constexpr const char* kEnterManually = "Please, enter parameters manually!";
 constexpr const char* kInvalidSelection = "Invalid selection!";

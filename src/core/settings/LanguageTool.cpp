@@ -4,6 +4,7 @@
 #include "core/settings/BuildOptionTexts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +15,7 @@ namespace t = build_option_texts;
 
 std::vector<std::string> LanguageToolSuiteNames()
 {
-    return {t::kSuiteUser, t::kSuitePiccLite, t::kSuitePicc, t::kSuiteObjectAsm};
+    return {t::kSuiteUser, t::kSuitePiccLite, t::kSuitePicc, t::kSuiteObjectAsm, t::kSuiteGputils};
 }
 
 void StoreControlFileLines(ProjectSettings& settings, const std::vector<std::string>& lines)
@@ -64,6 +65,30 @@ std::string HiTechCommandLine(const std::string& processorName, const std::strin
     return "-" + processorName + " -ASMLIST -CR" + name + ".XRF -E" + name + ".ERR -G " + name + ".C";
 }
 
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The control file is written with CR LF line ends; every line ends in a comment so that the CR is
+// never part of a command the shell runs.
+std::vector<std::string> GputilsScript(const std::string& processorName, const std::string& name)
+{
+    const std::string part = "p" + Lower(processorName);
+    return {
+        "# Relocatable build with gpasm and gplink (gputils), run by /bin/sh in the project directory. #",
+        "# More sources: one gpasm line each, and their .o files on the gplink line. #",
+        "set -e #",
+        "gpasm -c -p " + part + " " + name + ".ASM #",
+        "gplink -m -o " + name + ".HEX " + name + ".o #",
+        "# The debugger reads NAME.COD and NAME.HEX; gplink names them in lower case. #",
+        "mv -f " + name + ".cod " + name + ".COD #",
+        "mv -f " + name + ".hex " + name + ".HEX #",
+    };
+}
+
 }  // namespace
 
 LanguageToolPreset LanguageToolDefaults(int suite, const std::string& processorName,
@@ -98,6 +123,15 @@ LanguageToolPreset LanguageToolDefaults(int suite, const std::string& processorN
             "MPLINK " + processorName + ".LKR " + projectName + ".O OtherFile.O /o" + projectName + ".OUT",
             "cls",
         };
+        break;
+    }
+    case static_cast<int>(LanguageToolSuite::Gputils): {
+        const std::string script = projectName + t::kBuildScriptSuffix;
+        preset.executable = t::kShell;
+        preset.commandLine = script;
+        preset.useControlFile = true;
+        preset.controlFile = projectDirectory + script;
+        preset.controlLines = GputilsScript(processorName, projectName);
         break;
     }
     default:

@@ -11,8 +11,8 @@
 
 namespace zepa {
 
-enum class LanguageToolSuite { UserSettings = 0, PiccLite = 1, Picc = 2, ObjectAssembler = 3 };
-constexpr int kLanguageToolSuites = 4;
+enum class LanguageToolSuite { UserSettings = 0, PiccLite = 1, Picc = 2, ObjectAssembler = 3, Gputils = 4 };
+constexpr int kLanguageToolSuites = 5;
 
 // Suite names in the order of the selection list.
 std::vector<std::string> LanguageToolSuiteNames();

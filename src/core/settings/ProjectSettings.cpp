@@ -5,6 +5,8 @@
 #include "core/settings/SettingsTexts.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cstdio>
 
 namespace zepa {
@@ -282,10 +284,31 @@ void SetProjectDefaults(ProjectSettings& settings, const WindowLayout& globalDef
     settings.MemoryBankSelector = MemoryBankSelectorFor(settings.Equipment);
 }
 
+std::string ProjectFileOnDisk(const std::string& pathWithoutExtension)
+{
+    const std::string usual = pathWithoutExtension + kProjectFileExtension;
+    std::error_code error;
+    if (std::filesystem::exists(usual, error)) return usual;
+    const std::filesystem::path wanted(usual);
+    const std::string wantedName = wanted.filename().string();
+    const std::filesystem::path directory = wanted.has_parent_path() ? wanted.parent_path() : ".";
+    std::filesystem::directory_iterator it(directory, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == wantedName.size() &&
+            name.compare(0, name.size() - 4, wantedName, 0, wantedName.size() - 4) == 0 &&
+            std::equal(name.end() - 4, name.end(), wantedName.end() - 4, [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+            }))
+            return (directory / name).string();
+    }
+    return usual;
+}
+
 ProjectFileResult ReadProjectFile(ProjectSettings& settings, const std::string& pathWithoutExtension)
 {
     IniFile ini;
-    switch (ini.Load(pathWithoutExtension + kProjectFileExtension)) {
+    switch (ini.Load(ProjectFileOnDisk(pathWithoutExtension))) {
     case IniLoadResult::Ok: break;
     case IniLoadResult::Missing: return ProjectFileResult::Missing;
     case IniLoadResult::Unreadable:
@@ -310,7 +333,7 @@ bool WriteProjectFile(ProjectSettings& settings, const std::string& pathWithoutE
     settings.Signature = ProjectSignature(clock.TickCount(), settings.Equipment);
     settings.Layout = CapturedLayout(currentLayout);
 
-    const std::string path = pathWithoutExtension + kProjectFileExtension;
+    const std::string path = ProjectFileOnDisk(pathWithoutExtension);
     const bool saved = UpdateIniFile(path, [&](IniFile& ini) {
         for (const char* section : {kProjectSection, kHardwareSection, kSoftwareSection, kFilesSection,
                                     kWatchesSection, kProjectLayoutSection})

@@ -123,7 +123,11 @@ enum class ProjectFileResult {
     Bad = 2,      // no "ZEPA Project" section, or the file could not be read
 };
 
-// Reads directory + name + ".ZPP" (path given without extension). Missing keys take their defaults,
+// The project file of a path without extension: directory + name + ".ZPP", or the file of the same name
+// whose extension differs only in case (".zpp" written by hand or by another system) when only that exists.
+std::string ProjectFileOnDisk(const std::string& pathWithoutExtension);
+
+// Reads the project file (path given without extension, see ProjectFileOnDisk). Missing keys take their defaults,
 // range checks are applied and the memory-bank selector is derived. On Missing/Bad nothing is changed.
 ProjectFileResult ReadProjectFile(ProjectSettings& settings, const std::string& pathWithoutExtension);
 

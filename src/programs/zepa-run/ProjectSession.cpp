@@ -13,6 +13,7 @@
 #include "core/platform/Paths.h"
 #include "core/platform/Process.h"
 #include "core/session/LoadProject.h"
+#include "core/session/NewProjectSetup.h"
 #include "core/session/ProjectDebugInfo.h"
 #include "core/session/ProjectLoadStages.h"
 #include "core/session/ProjectShell.h"
@@ -104,13 +105,17 @@ public:
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
-    int Start()
+    int Start(const SessionCommand* create)
     {
         const std::string project = FullPath(options_.project, CurrentDirectory());
+        LoadGlobalOptionsAtStart(session_);
+        if (create) {
+            if (const int code = CreateProject(project, *create); code != kExitDone)
+                return code;
+        }
         if (!FileExists(project))
             return Fail(Text::kProjectMissing + options_.project);
 
-        LoadGlobalOptionsAtStart(session_);
         WriteBanner(session_);
         std::vector<std::string> parameters{project};
         if (options_.demo)
@@ -181,12 +186,52 @@ public:
                 out_ << line << '\n';
             return kExitDone;
         case SessionVerb::Watch: return ShowWatch(command.value);
+        case SessionVerb::NewProject: return kExitDone;  // done before the load
         }
         Refresh();
         return kExitDone;
     }
 
 private:
+    // As the new-project dialog creates it from the processor's template; the directory is made when
+    // it does not exist yet.
+    int CreateProject(const std::string& project, const SessionCommand& command)
+    {
+        const PathParts parts = SplitPath(project);
+        if (parts.name.empty() || Upper(parts.extension) != kProjectFileExtension)
+            return Fail(Text::kProjectNameMissing + options_.project);
+        const int procType = FindProcessor(command.value);
+        if (procType <= 0)
+            return Fail(Text::kUnknownPart + command.value);
+        const std::optional<uint64_t> kind = ParseNumber(command.second);
+        const int entry = kind && *kind <= 0xFF ? EquipmentEntryFor(static_cast<int>(*kind)) : kNoSelection;
+        if (entry == kNoSelection)
+            return Fail(Text::kUnknownEquipment + command.second);
+        // DEMO touches no hardware, so it takes any processor of the table (16F877A has no equipment
+        // entry of its own); real equipment only what the dialog offers with it.
+        if (EquipmentChoices()[static_cast<std::size_t>(entry)].kind != EquipmentKind::Demo &&
+            PartPosition(PartsForEntry(entry), procType) == kNoSelection)
+            return Fail(ProcessorDisplayName(procType) + Text::kPartNotOnEquipment + command.second);
+
+        NewProjectRequest request;
+        request.path = parts.directory;
+        request.name = parts.name;
+        request.equipmentEntry = entry;
+        request.procType = procType;
+        if (!CreateNewProject(session_, shell_, request))
+            return Fail(Text::kProjectNotCreated + options_.project);
+        // Loaded below as any other project: the session starts from its file.
+        session_.SetProjectOpen(false);
+        return kExitDone;
+    }
+
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+
     int Fail(const std::string& text)
     {
         out_.flush();
@@ -294,7 +339,9 @@ int RunProjectSession(const RunOptions& options, std::ostream& out, std::ostream
         return kExitError;
     }
     Runner runner(options, out, err);
-    if (const int code = runner.Start(); code != kExitDone)
+    const SessionCommand* create =
+        parsed.commands.front().verb == SessionVerb::NewProject ? &parsed.commands.front() : nullptr;
+    if (const int code = runner.Start(create); code != kExitDone)
         return code;
     for (const SessionCommand& command : parsed.commands) {
         if (const int code = runner.Execute(command); code != kExitDone)

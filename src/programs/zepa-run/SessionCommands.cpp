@@ -36,6 +36,8 @@ constexpr VerbRow kVerbs[] = {
     {"stack", SessionVerb::Stack, false},        {"watch", SessionVerb::Watch, true},
 };
 
+constexpr const char* kNewProject = "new-project";
+
 }  // namespace
 
 ParsedCommands ParseSessionCommands(const std::vector<std::string>& words)
@@ -46,6 +48,19 @@ ParsedCommands ParseSessionCommands(const std::vector<std::string>& words)
         return parsed;
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == kNewProject) {
+            if (i != 0) {
+                parsed.error = Text::kNewProjectFirst;
+                return parsed;
+            }
+            if (i + 2 >= words.size()) {
+                parsed.error = Text::kNewProjectNeedsValues;
+                return parsed;
+            }
+            parsed.commands.push_back({SessionVerb::NewProject, words[i], words[i + 1], words[i + 2]});
+            i += 2;
+            continue;
+        }
         const VerbRow* row = nullptr;
         for (const VerbRow& candidate : kVerbs) {
             if (words[i] == candidate.name)
@@ -55,7 +70,7 @@ ParsedCommands ParseSessionCommands(const std::vector<std::string>& words)
             parsed.error = Text::kUnknownCommand + words[i];
             return parsed;
         }
-        SessionCommand command{row->verb, row->name, {}};
+        SessionCommand command{row->verb, row->name, {}, {}};
         if (row->takesValue) {
             if (i + 1 >= words.size()) {
                 parsed.error = Text::kCommandNeedsValue + words[i];

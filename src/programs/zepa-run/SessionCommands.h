@@ -12,13 +12,14 @@ enum class SessionVerb {
     Build, Reset, Run, Halt, Step, StepAsm, StepOver, StepOut, StepHigh,
     Steps, Cycles, Goto, NewPc, Break, Trace, Wait, State, Dump, Console,
     ClearBreaks, ClearTraces, SetTraces, Eeprom, TraceMemory,
-    Stack, Watch,
+    Stack, Watch, NewProject,
 };
 
 struct SessionCommand {
     SessionVerb verb = SessionVerb::State;
     std::string name;   // as typed, for messages
-    std::string value;  // count, address or label, milliseconds; empty for the others
+    std::string value;  // count, address or label, milliseconds, processor; empty for the others
+    std::string second; // new-project's equipment kind number
 };
 
 struct ParsedCommands {
@@ -26,6 +27,7 @@ struct ParsedCommands {
     std::string error;  // empty when every word was understood
 };
 
+// "new-project PART EQUIPMENT" creates the project before it is loaded, so it may only come first.
 ParsedCommands ParseSessionCommands(const std::vector<std::string>& words);
 
 }  // namespace zepa::run

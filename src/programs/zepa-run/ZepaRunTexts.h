@@ -41,6 +41,13 @@ inline constexpr const char* kNoAnalog = "no such analog input on PIC";
 
 // Project sessions
 inline constexpr const char* kProjectMissing = "no such project file: ";
+inline constexpr const char* kNewProjectFirst = "new-project must be the first command";
+inline constexpr const char* kNewProjectNeedsValues = "new-project needs a processor and an equipment number";
+inline constexpr const char* kUnknownPart = "unknown processor ";
+inline constexpr const char* kPartNotOnEquipment = " is not offered with equipment ";
+inline constexpr const char* kUnknownEquipment = "no equipment of kind ";
+inline constexpr const char* kProjectNotCreated = "project not created: ";
+inline constexpr const char* kProjectNameMissing = "the project file must be named DIR/NAME.ZPP: ";
 inline constexpr const char* kProjectNotLoaded = "the project could not be loaded: ";
 inline constexpr const char* kUnknownCommand = "unknown command ";
 inline constexpr const char* kCommandNeedsValue = "the command needs a value: ";
@@ -118,6 +125,10 @@ inline constexpr const char* kHelp =
     "  trace-memory  the trace memory window's lines\n"
     "  stack       the stack window's lines, one per level, with their colour tags\n"
     "  watch NAME  the value text of the watch named NAME\n"
+    "  new-project PART EQUIPMENT\n"
+    "              first command only: create the project from the processor's template\n"
+    "              (PART as PIC12F675, EQUIPMENT the kind number: 0 DEMO, 1 XICD-TK,\n"
+    "              2 VX Alpha, 4 VX Beta, 6 VXUSB), then load it\n"
     "ADDR is a label of the program or an address (0x1F hex, 31 decimal).\n"
     "  --demo           run without equipment\n"
     "  --answer yes|no  the answer to every question (yes)\n"
