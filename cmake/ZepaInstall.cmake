@@ -84,7 +84,15 @@ endforeach()
 add_custom_target(zepa_man_pages ALL DEPENDS ${man_outputs})
 install(FILES ${man_outputs} DESTINATION share/man/man1)
 
-install(FILES README.md share/desktop/copyright DESTINATION share/doc/zepa)
+# The Debian changelog, compressed as for the manual pages.
+set(changelog_gz ${CMAKE_BINARY_DIR}/man/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/share/desktop/changelog > ${changelog_gz}
+  DEPENDS ${CMAKE_SOURCE_DIR}/share/desktop/changelog
+  VERBATIM)
+add_custom_target(zepa_changelog ALL DEPENDS ${changelog_gz})
+install(FILES README.md share/desktop/copyright ${changelog_gz} DESTINATION share/doc/zepa)
 
 # Whatever udev rules the equipment needs (share/udev/*.rules).
 file(GLOB zepa_udev_rules CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/share/udev/*.rules)
@@ -100,7 +108,7 @@ set(CPACK_PACKAGE_VENDOR PELM)
 set(CPACK_PACKAGE_CONTACT "PELM <zepa@pelm.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "development and debugging environment for 8-bit PIC microcontrollers")
 set(CPACK_PACKAGE_DESCRIPTION
-    "ZEPA assembles PIC12/PIC16 projects with gputils, loads them into the VX Alpha, VX Beta and VXUSB\nemulators or the XICD-TK in-circuit debugger (simulated ones included) and debugs them: run, step,\nbreaks, trace, source, memory, register and watch windows. zepa-run drives the same sessions\nwithout windows; DisAssembler turns Intel HEX files into assembler source.")
+    "ZEPA assembles PIC12/PIC16 projects with gputils, loads them into the VX\nAlpha, VX Beta and VXUSB emulators or the XICD-TK in-circuit debugger\n(simulated ones included) and debugs them: run, step, breaks, trace,\nsource, memory, register and watch windows. zepa-run drives the same\nsessions without windows; DisAssembler turns Intel HEX files into\nassembler source.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
