@@ -63,7 +63,7 @@ void TMain::CreateGlobalOptionDialogs()
     optDisplay_->onHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
 
     // The fonts and colours chosen in an earlier run.
-    const zepa::DisplayOptions stored = ReadDisplayOptions(DisplayOptionsPath(session_.Dirs().application));
+    const zepa::DisplayOptions stored = ReadDisplayOptions(session_.DisplayOptionsFile());
     optDisplay_->SetCurrent(stored);
     ApplyToList(srcCode_->List(), stored[DisplayWindow::SourceCode]);
     ApplyToList(progMem_->List(), stored[DisplayWindow::ProgramMemory]);
@@ -109,7 +109,7 @@ void TMain::DisplayOptions()
     ApplyToList(progMem_->List(), (*chosen)[DisplayWindow::ProgramMemory]);
     ApplyToConsole(console_, (*chosen)[DisplayWindow::Console]);
     if (*chosen != before)
-        WriteDisplayOptions(*chosen, DisplayOptionsPath(session_.Dirs().application), ui_);
+        WriteDisplayOptions(*chosen, session_.DisplayOptionsFile(), ui_);
 }
 
 }  // namespace zepa::gui

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ namespace {
 
 // Below 1024 pixels the small built-in window arrangement is used.
 constexpr int kFallbackScreenWidth = 1024;
+constexpr const char* kQuitAtStartVariable = "ZEPA_QUIT_AT_START";
 
 int ScreenWidth()
 {
@@ -54,6 +58,9 @@ int RunZepa(int argc, char** argv)
 
     window.show();
     const bool started = window.StartProject();
+    // Lets a script check an installation: the program comes up, reaches its event loop and leaves.
+    if (const char* quit = std::getenv(kQuitAtStartVariable); started && quit && *quit == '1')
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     const int result = started && QApplication::exec() == 0 ? kExitOk : kExitStartupFailed;
     ui.beforeDialog = nullptr;  // the window goes first
     return result;

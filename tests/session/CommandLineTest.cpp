@@ -69,6 +69,21 @@ TEST_F(CommandLineTest, ProjectExtensionMustBeEmptyOrZpp)
             EXPECT_EQ(ui.Messages()[0].text.rfind("FATAL ERROR: Invalid project specification:\r", 0), 0u);
         }
     }
+    // The debug file of a project (a double click on it on the desktop) opens that project; without
+    // the project beside it, it is refused without offering to create one.
+    for (const char* parameter : {"Proj.COD", "Proj.cod"}) {
+        ui.ClearRecords();
+        session->Dirs().projectName.clear();
+        EXPECT_EQ(Parse({parameter}), StartupResult::Continue) << parameter;
+        EXPECT_EQ(session->Dirs().projectName, "Proj") << parameter;
+        EXPECT_EQ(session->Flags().status, StartupStatus::Normal) << parameter;
+        EXPECT_TRUE(ui.Messages().empty()) << parameter;
+    }
+    ui.ClearRecords();
+    EXPECT_EQ(Parse({"Other.COD"}), StartupResult::Terminate);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, texts::InvalidProjectSpecification(work + "Other.COD"));
+
     ui.ClearRecords();
     Parse({"Proj.txt"});
     EXPECT_EQ(ui.Messages().at(0).text, texts::InvalidProjectSpecification(work + "Proj.txt"));

@@ -12,6 +12,8 @@ namespace zepa {
 
 namespace {
 
+constexpr const char* kDebugFileExtension = ".COD";
+
 std::string Upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -80,7 +82,11 @@ StartupResult ParseCommandLine(Session& session, const std::vector<std::string>&
         const PathParts parts = SplitPath(FullPath(parameter, dirs.initialWork));
         const std::string directory = parts.directory.empty() ? dirs.initialWork : parts.directory;
         const std::string extension = Upper(parts.extension);
-        if (parts.name.empty() || (!extension.empty() && extension != kProjectFileExtension))
+        // A debug file opened from the desktop opens the project it belongs to, the one of the same name
+        // beside it; a debug file without its project is no project specification.
+        const bool debugFile = extension == kDebugFileExtension;
+        if (parts.name.empty() || (!extension.empty() && extension != kProjectFileExtension && !debugFile) ||
+            (debugFile && !FileExists(directory + parts.name + kProjectFileExtension)))
             return Fatal(session, texts::InvalidProjectSpecification(directory + parts.name + parts.extension));
 
         // A directory (zepa /tmp), or a project file that is a directory, FIFO or device, is no project and

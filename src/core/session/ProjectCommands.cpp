@@ -7,6 +7,7 @@
 #include "core/session/ProjectTexts.h"
 #include "core/session/Session.h"
 #include "core/session/StartUp.h"
+#include "core/session/UserDirectories.h"
 
 #include <algorithm>
 #include <array>
@@ -20,8 +21,6 @@ namespace zepa {
 
 namespace {
 
-constexpr const char* kProjectsFolder = "Projects/";
-
 // Build products and old backups, deleted in this order.
 constexpr std::array<const char*, 7> kDeletedExtensions = {".ERR", ".LST", ".XRF", ".COD", ".HEX", ".~ZP", ".~ZL"};
 
@@ -31,6 +30,16 @@ struct BackedUpFile {
     const char* backup;
 };
 constexpr std::array<BackedUpFile, 2> kBackedUpFiles = {{{".ZPP", ".~ZP"}, {".ZLE", ".~ZL"}}};
+
+// The folder the open and new project dialogs start in. An installed system's user gets his own, made on
+// first use so that the dialogs can show it.
+std::string UserProjectsFolder(Session& session)
+{
+    const std::string& folder = session.Dirs().projects;
+    if (session.Dirs().installed && !DirectoryExists(folder))
+        MakeUserDirectories(folder);
+    return folder;
+}
 
 void Remove(const std::string& path, Ui& ui)
 {
@@ -282,10 +291,10 @@ StartChoice ApplyStartChoice(Session& session, int answer)
         session.GetUi().Message(MsgKind::Information, prjtexts::kSeeYouLater, MsgButtons::Ok);
         return StartChoice::Quit;
     case static_cast<int>(StartChoice::OpenProject):
-        dirs.project = dirs.application + kProjectsFolder;
+        dirs.project = UserProjectsFolder(session);
         return StartChoice::OpenProject;
     case static_cast<int>(StartChoice::NewProject):
-        dirs.project = dirs.application + kProjectsFolder;
+        dirs.project = UserProjectsFolder(session);
         return StartChoice::NewProject;
     default:
         // Closed without an answer: the example on screen stays the project. A project without a name

@@ -1,6 +1,8 @@
 #include "core/session/Session.h"
 
 #include "core/platform/Paths.h"
+#include "core/session/UserDirectories.h"
+#include "core/settings/DisplayOptions.h"
 #include "core/session/SessionEquipment.h"
 
 namespace zepa {
@@ -10,6 +12,10 @@ Session::Session(Ui& ui, Clock& clock, std::string applicationDirectory, std::st
     : ui_(ui), clock_(clock), screenWidth_(screenWidth)
 {
     dirs_.application = WithTrailingSlash(applicationDirectory);
+    const UserDirectories user = UserDirectoriesFromEnvironment(dirs_.application);
+    dirs_.config = user.config;
+    dirs_.projects = user.projects;
+    dirs_.installed = user.installed;
     dirs_.initialWork = WithTrailingSlash(initialWorkDirectory);
     dirs_.work = dirs_.initialWork;
     processor_ = SelectProcessor(project_.ProcType);
@@ -23,7 +29,12 @@ HwCtrl& Session::Hw() { return equipment_->Ctrl(); }
 
 std::string Session::GlobalOptionsFile() const
 {
-    return GlobalOptionsPath(dirs_.application);
+    return GlobalOptionsPath(dirs_.config);
+}
+
+std::string Session::DisplayOptionsFile() const
+{
+    return DisplayOptionsPath(dirs_.config);
 }
 
 }  // namespace zepa

@@ -25,7 +25,10 @@ class SessionEquipment;
 
 // Directories always end with "/".
 struct SessionDirectories {
-    std::string application;         // where the programs and ZEPA.INI live
+    std::string application;         // where the programs live
+    std::string config;              // where ZEPA.INI lives: application, or the user's when installed
+    std::string projects;            // where the project dialogs start
+    bool installed = false;          // the application directory is an installed, shared one
     std::string initialWork;         // the current directory at start
     std::string work;                // initialWork, then the project directory once a project is loaded
     std::string project;             // ProjectDirectory
@@ -86,8 +89,10 @@ public:
     // Source files and times of the last debug information, saved with the project.
     DebugFileRecord& DebugFiles() { return debugFiles_; }
 
-    // ApplicationDirectory + "ZEPA.INI".
+    // The configuration directory + "ZEPA.INI" (the application directory's in a build tree).
     std::string GlobalOptionsFile() const;
+    // The configuration directory + "ZEPADISP.INI".
+    std::string DisplayOptionsFile() const;
     // ProjectDirectory + ProjectName (no extension).
     std::string ProjectPath() const { return dirs_.project + dirs_.projectName; }
 

@@ -5,6 +5,8 @@
 #include "core/session/HelpFiles.h"
 #include "core/session/Session.h"
 #include "core/session/SessionTexts.h"
+#include "core/session/UserDirectories.h"
+#include "core/session/ProjectFileOps.h"
 
 namespace zepa {
 
@@ -23,6 +25,13 @@ void LoadGlobalOptionsAtStart(Session& session)
 {
     SetDefaults(session);
     const std::string path = session.GlobalOptionsFile();
+    if (!FileExists(path) && session.Dirs().installed) {
+        // A user's first start on an installed system: his ZEPA.INI begins as the one shipped with it.
+        // When that cannot be done the defaults are written below, which reports what went wrong.
+        const SessionDirectories& dirs = session.Dirs();
+        if (MakeUserDirectories(dirs.config))
+            CopyFileBytes(dirs.application + kShippedGlobalOptionsFile, path);
+    }
     if (!FileExists(path)) {
         // A first run creates the file silently. When even that fails the user has just been told that
         // the directory cannot be written; reading and rewriting would only repeat it.
