@@ -4,19 +4,12 @@
 
 #include "ftdi/UsbSerialBus.h"
 
-#include <string>
-#include <utility>
 #include <vector>
 
 struct ftdi_context;
 struct libusb_device;
 
 namespace zepa::ftdi {
-
-inline constexpr const char* kExtraIdsVariable = "ZEPA_FTDI_IDS";
-
-// "0403:6001,a600:a002" -> the pairs; malformed entries are left out.
-std::vector<std::pair<uint16_t, uint16_t>> ParseUsbIds(const std::string& text);
 
 class LibftdiBus final : public UsbSerialBus {
 public:

@@ -3,6 +3,7 @@
 // program's device search through them.
 
 #include "ftdi/D2xxLibrary.h"
+#include "ftdi/UsbIds.h"
 
 #include "core/hw/HwFtd2xxEx.h"
 
@@ -323,6 +324,29 @@ TEST_F(D2xxOverUsb, ALostLinkIsAnIoError)
     EXPECT_EQ(library->Purge(handle, flags::kPurgeRx), status::kIoError);
     EXPECT_EQ(library->SetLatencyTimer(handle, 2), status::kIoError);
     EXPECT_EQ(library->Close(handle), status::kOk);
+}
+
+TEST(UsbIds, FurtherIdsFromTheEnvironment)
+{
+    using Ids = std::vector<std::pair<uint16_t, uint16_t>>;
+    struct Case {
+        const char* text;
+        Ids expected;
+    };
+    const Case cases[] = {
+        {"0403:6001,a600:A002", {{0x0403, 0x6001}, {0xA600, 0xA002}}},
+        {"ffff:fffe,", {{0xFFFF, 0xFFFE}}},
+        {"", {}},
+        {"0403", {}},
+        {"0403:", {}},
+        {":6001", {}},
+        {"0:6001", {}},          // no vendor has id 0
+        {"10000:1,0403:6015", {{0x0403, 0x6015}}},  // too big for 16 bits
+        {" 0403:6001", {}},
+        {"0403:6001:1", {}},
+        {"04o3:6001,1234:5678", {{0x1234, 0x5678}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseUsbIds(c.text), c.expected) << c.text;
 }
 
 // The program's device search, through entry points that call the library under test.
