@@ -336,6 +336,21 @@ TEST_F(PpdevStartUpTest, AKernelPortIsUsedThroughPpdevWithoutTheService)
     EXPECT_EQ(device.log.back(), "close");
 }
 
+TEST_F(PpdevStartUpTest, AProjectWithoutAPortGivesTheClaimedPortBack)
+{
+    ASSERT_EQ(Init(), 0);
+    ASSERT_TRUE(device.claimed);
+    console.Clear();
+    EXPECT_EQ(Init(0), 1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Hardware access not requested."});
+    EXPECT_FALSE(device.open);
+    EXPECT_TRUE(access.PpdevDevice().empty());
+    // Asked for again, it is claimed anew.
+    EXPECT_EQ(Init(), 0);
+    EXPECT_TRUE(device.claimed);
+    EXPECT_EQ(std::count(device.log.begin(), device.log.end(), "PPCLAIM"), 2);
+}
+
 TEST_F(PpdevStartUpTest, PermissionDeniedNamesTheGroupLp)
 {
     device.openError = EACCES;

@@ -173,6 +173,9 @@ int HwLptAccess::InitHardwareAccess(DemoSwitch& demo)
 {
     hardwareEnabled_ = false;
     if (selectedPortBase_ == 0) {
+        // A port claimed for an earlier project is given back to other programs.
+        ppdev_.reset();
+        ppdevDevice_.clear();
         console_.Add(hwtexts::kNotRequested);
         return 1;
     }
