@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace zepa {
@@ -19,6 +20,12 @@ Fn EntryAs(void* address)
 }
 
 }  // namespace
+
+std::string Ftd2xxLibraryFromEnvironment()
+{
+    const char* chosen = std::getenv(kFtd2xxVariable);
+    return chosen && *chosen ? chosen : HwFtd2xxEx::kLibraryName;
+}
 
 bool WildcardMatch(const std::string& pattern, const std::string& candidate)
 {

@@ -50,6 +50,12 @@ bool WildcardMatch(const std::string& pattern, const std::string& candidate);
 // A serial number read as a hexadecimal number (1-8 digits), low 24 bits; -1 when it is not one.
 int32_t SerialValue(const std::string& serialText);
 
+// The D2XX library the program loads: the one ZEPA_FTD2XX names (for example the libftdi1 build in
+// build/ftdi/ for real VXUSB units), else libftd2xx.so by name, which finds the simulated one beside
+// the programs first.
+inline constexpr const char* kFtd2xxVariable = "ZEPA_FTD2XX";
+std::string Ftd2xxLibraryFromEnvironment();
+
 class HwFtd2xxEx {
 public:
     static constexpr const char* kLibraryName = "libftd2xx.so";

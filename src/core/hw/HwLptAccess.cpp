@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace zepa {
 
@@ -13,6 +14,13 @@ namespace {
 // Patterns for the two top data bits of the read-back test; the low six bits keep what the port held.
 constexpr std::array<uint8_t, 4> kReadBackPatterns = {0x00, 0x40, 0x80, 0xC0};
 constexpr uint8_t kKeptBits = 0x3F;
+
+std::string DeviceText(const char* format, const std::string& device, const char* detail = "")
+{
+    char text[512];
+    std::snprintf(text, sizeof text, format, device.c_str(), detail);
+    return text;
+}
 
 std::string PortText(const char* format, uint16_t base, uint32_t holder = 0)
 {
@@ -46,7 +54,11 @@ uint16_t HwLptAccess::LptBase(int n) const
     return n >= 1 && n <= kLptPortCount ? lptBases_[static_cast<std::size_t>(n)] : 0;
 }
 
-PortIo* HwLptAccess::ActivePort() { return DriverMode() ? driver_.get() : backends_.direct; }
+PortIo* HwLptAccess::ActivePort()
+{
+    if (ppdev_) return ppdev_.get();
+    return DriverMode() ? driver_.get() : backends_.direct;
+}
 
 uint8_t HwLptAccess::PortRead(uint16_t address)
 {
@@ -118,16 +130,62 @@ bool HwLptAccess::ReadBackTest(uint16_t base)
     return !mismatch;
 }
 
+HwLptAccess::PpdevStep HwLptAccess::OpenPpdev(DemoSwitch& demo)
+{
+    const auto base = static_cast<uint16_t>(selectedPortBase_);
+    // A port claimed at an earlier start-up is kept while it is the one asked for.
+    if (ppdev_ && ppdev_->Base() == base) {
+        console_.Add(std::string(hwtexts::kPlatform) + DeviceText(hwtexts::kPlatformPpdev, ppdevDevice_));
+        return PpdevStep::Claimed;
+    }
+    ppdev_.reset();
+    ppdevDevice_.clear();
+    if (!DriverMode() || !backends_.ppdev) return PpdevStep::NotUsed;
+
+    PpdevOpenResult opened = backends_.ppdev->Open(base);
+    using Status = PpdevOpenResult::Status;
+    switch (opened.status) {
+    case Status::NotKnown: return PpdevStep::NotUsed;
+    case Status::Opened:
+        ppdev_ = std::move(opened.port);
+        ppdevDevice_ = opened.device;
+        console_.Add(std::string(hwtexts::kPlatform) + DeviceText(hwtexts::kPlatformPpdev, ppdevDevice_));
+        return PpdevStep::Claimed;
+    case Status::NoDevice:
+        // The port service may still reach it.
+        console_.Add(DeviceText(hwtexts::kPpdevMissing, opened.device));
+        return PpdevStep::NotUsed;
+    case Status::Denied: {
+        const std::string text = DeviceText(hwtexts::kPpdevDenied, opened.device);
+        demo.SwitchToDemo(text, text);
+        return PpdevStep::Demo;
+    }
+    case Status::Failed: {
+        const std::string text = DeviceText(hwtexts::kPpdevFailed, opened.device, std::strerror(opened.error));
+        demo.SwitchToDemo(text, text);
+        return PpdevStep::Demo;
+    }
+    }
+    return PpdevStep::NotUsed;
+}
+
 int HwLptAccess::InitHardwareAccess(DemoSwitch& demo)
 {
     hardwareEnabled_ = false;
     if (selectedPortBase_ == 0) {
+        // A port claimed for an earlier project is given back to other programs.
+        ppdev_.reset();
+        ppdevDevice_.clear();
         console_.Add(hwtexts::kNotRequested);
         return 1;
     }
-    console_.Add(std::string(hwtexts::kPlatform) + (DriverMode() ? hwtexts::kPlatformDriver : hwtexts::kPlatformDirect));
+    const PpdevStep ppdev = OpenPpdev(demo);
+    if (ppdev == PpdevStep::Demo) return 1;
+    if (ppdev == PpdevStep::NotUsed)
+        console_.Add(std::string(hwtexts::kPlatform) +
+                     (DriverMode() ? hwtexts::kPlatformDriver : hwtexts::kPlatformDirect));
 
-    if (DriverMode()) {
+    if (DriverMode() && ppdev == PpdevStep::NotUsed) {
         bool reinstall = false;
         if (!OpenDriver()) {
             // A running service that turns this program away needs no (re)installation: that would
@@ -170,6 +228,9 @@ int HwLptAccess::InitHardwareAccess(DemoSwitch& demo)
     PortRead(base);
 
     if (!ReadBackTest(base)) {
+        // Other programs get the port back while this one works without it.
+        ppdev_.reset();
+        ppdevDevice_.clear();
         demo.SwitchToDemo(hwtexts::kAccessFailed, "");
         return -1;
     }

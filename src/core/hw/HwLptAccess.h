@@ -3,15 +3,17 @@
 // batches, the life cycle of the PELMIo driver (open, version check, update when old) and the
 // start-up of hardware access with its read-back test of the selected port.
 //
-// Two access modes: driver mode goes through the PELMIo driver (our service, or in simulation the
-// virtual ports that stand in for it); direct mode uses the processor's port instructions, which only
-// root is granted. One object per session holds all of this state.
+// Two access modes: driver mode goes through the kernel's ppdev device when the port is one the kernel
+// knows, else through the PELMIo driver (our service, or in simulation the virtual ports that stand in
+// for it); direct mode uses the processor's port instructions, which only root is granted. One object
+// per session holds all of this state.
 
 #include "core/hw/DemoSwitch.h"
 #include "core/hw/DriverInstaller.h"
 #include "core/hw/LptBase.h"
 #include "core/hw/PortBatch.h"
 #include "core/hw/PortDriverLink.h"
+#include "core/hw/PpdevPort.h"
 #include "core/platform/Clock.h"
 #include "core/platform/PortIo.h"
 #include "core/platform/Ui.h"
@@ -31,6 +33,8 @@ struct PortAccessBackends {
     PortDriverLink* driver = nullptr;        // driver mode: opens the driver
     DriverInstaller* installer = nullptr;    // driver mode: installs or updates it
     PortIo* direct = nullptr;                // direct mode
+    // Driver mode: the kernel's own device for the ports it knows (/dev/parportN), before the driver.
+    PpdevAccess* ppdev = nullptr;
     std::string applicationDirectory;        // where a driver to install is taken from ("/" at the end)
 };
 
@@ -73,8 +77,15 @@ public:
     // Opens the driver once and reuses the open handle (one whose service has ended is opened anew);
     // true while it is open.
     bool OpenDriver();
-    void CloseDriver() { driver_.reset(); }
+    // Closes the driver and gives back a port claimed through ppdev.
+    void CloseDriver()
+    {
+        driver_.reset();
+        ppdev_.reset();
+    }
     bool DriverOpen() const { return driver_ != nullptr; }
+    // The /dev/parportN the port is used through; empty when it is not used through ppdev.
+    const std::string& PpdevDevice() const { return ppdevDevice_; }
     // The open driver's version; 0 when it is not open or does not say.
     uint16_t QueryDriverVersion();
     bool IsAdministrator();
@@ -85,6 +96,9 @@ public:
 
 private:
     PortIo* ActivePort();
+    enum class PpdevStep { NotUsed, Claimed, Demo };
+    // Tries the kernel's device for the selected port; Demo when it ended in DEMO.
+    PpdevStep OpenPpdev(DemoSwitch& demo);
     // Remove, install, reopen; false when it ended in DEMO.
     bool ReinstallDriver(DemoSwitch& demo);
     // The read-back test on the data register; true when all patterns came back.
@@ -99,6 +113,8 @@ private:
     bool hardwareEnabled_ = false;
     uint16_t driverVersion_ = 0;
     std::unique_ptr<PortIo> driver_;
+    std::unique_ptr<PpdevPortIo> ppdev_;
+    std::string ppdevDevice_;
     PortBatch batch_;
 };
 

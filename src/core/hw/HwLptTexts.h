@@ -7,6 +7,17 @@ inline constexpr const char* kNotRequested = "Hardware access not requested.";
 inline constexpr const char* kPlatform = "Linux platform: ";
 inline constexpr const char* kPlatformDriver = "driver (PELMIo service)";
 inline constexpr const char* kPlatformDirect = "direct (ioperm)";
+inline constexpr const char* kPlatformPpdev = "ppdev (%s)";
+
+// The kernel's parallel-port device (ppdev).
+inline constexpr const char* kPpdevMissing =
+    "%s not found: load the kernel module ppdev (modprobe ppdev) to use the port without the PELMIo service.";
+inline constexpr const char* kPpdevDenied =
+    "Access to the parallel port %s denied: only root and members of the group \"lp\" may use it.\r"
+    "Ask the administrator to add you to the group (usermod -aG lp <user>), then log in again.\r"
+    "DEMO mode (off-line, no hardware access) selected!";
+inline constexpr const char* kPpdevFailed = "The parallel port %s cannot be claimed: %s.\r"
+                                            "DEMO mode selected, no hardware access.";
 
 inline constexpr const char* kNotAdministrator =
     "Cannot perform automatic installation of \"pelmio.sys\" driver!\r"

@@ -26,6 +26,7 @@ PortAccessBackends SystemPortAccess::Backends(PortAccessMode mode, const std::st
     backends.driver = &driver_;
     backends.installer = &installer_;
     backends.direct = &direct_;
+    backends.ppdev = &ppdev_;
     backends.applicationDirectory = applicationDirectory;
     return backends;
 }

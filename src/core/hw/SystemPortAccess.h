@@ -1,6 +1,6 @@
 #pragma once
-// The real port access of a running program: the PELMIo driver service under the system directory,
-// its installer, and direct port instructions. A session keeps one and hands Backends() to its
+// The real port access of a running program: the kernel's ppdev devices, the PELMIo driver service
+// under the system directory, its installer, and direct port instructions. A session keeps one and hands Backends() to its
 // HwLptAccess.
 
 #include "core/hw/DirectPortIo.h"
@@ -28,6 +28,7 @@ private:
     pelmio::PelmioEndpoint driver_;
     PelmioInstaller installer_;
     DirectPortIo direct_;
+    PpdevAccess ppdev_;
 };
 
 }  // namespace zepa

@@ -126,7 +126,7 @@ bool SessionEquipment::UsbLibraryBound()
 {
     if (!usbTried_) {
         usbTried_ = true;
-        usb_.BindFtd2xx();
+        usb_.BindFtd2xx(Ftd2xxLibraryFromEnvironment());
     }
     return usb_.IsBound();
 }
