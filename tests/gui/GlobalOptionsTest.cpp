@@ -185,7 +185,9 @@ private slots:
         const std::size_t kept = ini.find(simulation);
         QVERIFY(kept != std::string::npos);
         const std::string after = ini.substr(kept + simulation.size());
-        QVERIFY(after.empty() || after.find_first_not_of("\n") == std::string::npos || after[after.find_first_not_of("\n")] == '[');
+        // Whatever follows starts a new section, or the comment that introduces one.
+        const std::size_t next = after.find_first_not_of("\n");
+        QVERIFY(next == std::string::npos || after[next] == '[' || after[next] == ';');
         QVERIFY(rig_.ui->Messages().empty());
     }
 

@@ -338,7 +338,8 @@ private slots:
             QVERIFY(Child<QWidget>(dialog, "btnBrowseCtrlFile")->isEnabled());
 
             auto* suite = Child<QComboBox>(dialog, "comboSuite");
-            QCOMPARE(suite->count(), 4);
+            QCOMPARE(suite->count(), 5);
+            QVERIFY(suite->itemText(4).startsWith(QStringLiteral("GNU PIC Utilities")));
             QCOMPARE(suite->itemText(0), QStringLiteral("- - -  user settings  - - -"));
             Click(dialog, "btnSetDefaults");
             QCOMPARE(rig_.ui->MessageTexts(MsgKind::Information),
