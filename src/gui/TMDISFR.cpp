@@ -13,7 +13,7 @@
 namespace zepa::gui {
 
 namespace {
-constexpr const char* kHelpTopic = "Windows_SpecFuncRegs";
+constexpr const char* kHelpTopic = "Windows_SfrRegisters";
 constexpr int kRowHeight = 16;
 enum Column { kAdr, kName, kHex, kDec, kBin };
 }  // namespace

@@ -15,7 +15,7 @@ inline constexpr std::array<const char*, 22> kUsage = {
     "",
     "Command file must contain lines with valid filenames:",
     "ProcType=<processor type>",
-    "LogFile=<log file specification>",
+    "LogFile=<log file>",
     "InFile=<input HEX file>",
     "OutFile=<output ASM file>",
     "",

@@ -25,7 +25,7 @@ inline constexpr std::array<const char*, 35> kHelpTopics = {
     "Windows_ProgramMemory",
     "Windows_DataMemory",
     "Windows_EEPROM",
-    "Windows_SpecFuncRegs",
+    "Windows_SfrRegisters",
     "Windows_Chip",
     "Windows_Stack",
     "Windows_Watches",
